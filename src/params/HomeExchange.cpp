@@ -1,0 +1,108 @@
+// The home-search group: the home word of each handled axis, packed from the
+// settings and written, or read and unpacked into the settings.
+
+#include "link/frmMain.h"
+#include "params/ParamExchange.h"
+#include "platform/MSComm.h"
+#include "shared/Shared.h"
+
+namespace {
+
+constexpr int kHomeWordReg = 67;
+
+Exchange homeExchange(UnitKind kind, int axis, bool write)
+{
+    Exchange x;
+    x.unit = kind;
+    x.axis = axis;
+    x.name = QStringLiteral("HOS");
+    x.reg = kHomeWordReg;
+    x.write = write;
+    x.threshold = kind == UnitKind::Two ? 13 : 10;
+    // The 2-axis write sets the threshold once the command is out.
+    x.thresholdAfterSend = write && kind == UnitKind::Two;
+    return x;
+}
+
+bool homeDownLoad(frmMain &m, UnitKind kind, const AxisFlags &flags)
+{
+    GroupBusy busy;
+    m.MSComm1->setOutBufferCount(0);
+    const int n = GroupAxisCount(kind);
+    Progress progress(m, 96);
+
+    // Every axis of the unit gets its word built, handled or not.
+    std::array<uint16_t, kAxes> words{};
+    for (int a = 0; a < n; ++a) {
+        progress.step();
+        for (const HomeField &f : kHomeFields) {
+            words[size_t(a)] |= HomeFieldBits(f, g.HomeSetTable[size_t(a)][size_t(f.item)]);
+            progress.step();
+        }
+    }
+
+    ClearReceiveSide(m, false);
+    m.MSComm1->setRThreshold(0);
+    progress.restartCount();
+    return AxisPass(progress, flags, n, [&](int a) {
+        progress.step();
+        Exchange x = homeExchange(kind, a, true);
+        x.digits = WireDigits(words[size_t(a)], kind == UnitKind::Two ? 8 : 4);
+        return RunExchange(m, x).has_value();
+    });
+}
+
+bool homeUpLoad(frmMain &m, UnitKind kind, const AxisFlags &flags)
+{
+    GroupBusy busy;
+    ClearReceiveSide(m, false);
+    const int n = GroupAxisCount(kind);
+    Progress progress(m, 96);
+
+    // A word whose reply could not be read stays empty and sets nothing.
+    std::array<std::optional<uint32_t>, kAxes> words{};
+    const bool answered = AxisPass(progress, flags, n, [&](int a) {
+        progress.step();
+        const Exchange x = homeExchange(kind, a, false);
+        const auto line = RunExchange(m, x);
+        if (!line)
+            return false;
+        words[size_t(a)] = ReadReplyValue(x, *line, 4);
+        return true;
+    });
+    if (!answered)
+        return false;
+
+    // The settings change only once every word of the call is in.
+    AxisPass(progress, flags, n, [&](int a) {
+        for (const HomeField &f : kHomeFields) {
+            if (words[size_t(a)])
+                UnpackHomeField(f, *words[size_t(a)], g.HomeSetTable[size_t(a)]);
+            progress.step();
+        }
+        return true;
+    });
+    return true;
+}
+
+} // namespace
+
+bool frmMain::HomeDownLoad2(int16_t X, int16_t Y, int16_t Z, int16_t U)
+{
+    return homeDownLoad(*this, UnitKind::Two, {X, Y, Z, U});
+}
+
+bool frmMain::HomeDownLoad4(int16_t X, int16_t Y, int16_t Z, int16_t U)
+{
+    return homeDownLoad(*this, UnitKind::Four, {X, Y, Z, U});
+}
+
+bool frmMain::HomeUpLoad2(int16_t X, int16_t Y, int16_t Z, int16_t U)
+{
+    return homeUpLoad(*this, UnitKind::Two, {X, Y, Z, U});
+}
+
+bool frmMain::HomeUpLoad4(int16_t X, int16_t Y, int16_t Z, int16_t U)
+{
+    return homeUpLoad(*this, UnitKind::Four, {X, Y, Z, U});
+}
