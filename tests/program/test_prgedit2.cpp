@@ -3,6 +3,7 @@
 // text entry, closed by the close box, the values found again on reopening,
 // and the monitor poll put back each time.
 
+#include "DropDownKeys.h"
 #include "ProgramState.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -46,10 +48,25 @@ private slots:
     void damagedTableRefused();
     void textBoxKeys_data();
     void textBoxKeys();
+    void listKeys_data();
+    void listKeys();
+    void openListTakesKeys_data();
+    void openListTakesKeys();
+    void secondClickThenAltDown();
+    void freshListHasCurrentItem();
+    void clickWhileListOpen_data();
+    void clickWhileListOpen();
+    void altArrowsNeverMove_data();
+    void altArrowsNeverMove();
 
 private:
     frmPrgEdit2 *open();
     void clickCell(frmPrgEdit2 *w, int reg, int col);
+    // The register's field set to `value`, the editor opened and active,
+    // and the cell clicked; nullptr when something of it failed.
+    frmPrgEdit2 *openOnCell(int reg, int col, const QString &value);
+    // The one picker in sight over the grid, or nullptr.
+    PickerBox *shownPicker(frmPrgEdit2 *w);
 
     TestHome *m_home = nullptr;
     ScriptedDialogs *m_dialogs = nullptr;
@@ -92,6 +109,30 @@ void TestPrgEdit2::clickCell(frmPrgEdit2 *w, int reg, int col)
 {
     w->MSFlexGrid1->scrollTo(w->logic.model.index(reg, col));
     QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, w->cellRect(RowOfRegister(reg), col).center());
+}
+
+frmPrgEdit2 *TestPrgEdit2::openOnCell(int reg, int col, const QString &value)
+{
+    ProgramTable &table = ProgramTableOf(UnitKind::FourAxis);
+    if (table.Open() || !table.WriteFields(reg, {{col, value}}))
+        return nullptr;
+    frmPrgEdit2 *w = open();
+    if (!w || !QTest::qWaitForWindowActive(w))
+        return nullptr;
+    clickCell(w, reg, col);
+    return w;
+}
+
+PickerBox *TestPrgEdit2::shownPicker(frmPrgEdit2 *w)
+{
+    PickerBox *shown = nullptr;
+    for (PickerBox *p : w->MSFlexGrid1->viewport()->findChildren<PickerBox *>())
+        if (p->isVisible()) {
+            if (shown)
+                return nullptr;
+            shown = p;
+        }
+    return shown;
 }
 
 void TestPrgEdit2::editCloseReopen()
@@ -312,6 +353,275 @@ void TestPrgEdit2::textBoxKeys()
     QCOMPARE(w->logic.model.Text(RowOfRegister(10), 2), stored);
     QVERIFY(!box->isVisible());
     QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+
+void TestPrgEdit2::listKeys_data()
+{
+    // Every picker cell of the four axes, each with a value of its own, by
+    // both keys that open a list; each list closed again by one of the keys
+    // that close a list.
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("current");   // the item the list opens on
+    QTest::addColumn<QString>("openKey");
+    QTest::addColumn<QString>("closeKey");
+    const struct {
+        int col;
+        const char *name, *value, *current;
+    } cells[] = {
+        {1, "X CMD", "INC", "INC"},     {6, "Y CMD", "CW ", "CW"},   {12, "Z CMD", "", "(NUL)"},
+        {17, "U CMD", "HOM", "HOM"},    {3, "X SPD", "2", "2"},      {8, "Y SPD", "", "(NULL)"},
+        {14, "Z SPD", "4", "4"},        {19, "U SPD", "odd", "1"},   {4, "X TIM", "0", "0"},
+        {9, "Y TIM", "3", "3"},         {15, "Z TIM", "", "(NULL)"}, {20, "U TIM", "1", "1"},
+    };
+    const char *closeKeys[] = {"Esc", "F4", "Alt+Up", "Alt+Down"};
+    int close = 0;
+    for (const auto &c : cells)
+        for (const char *open : {"Alt+Down", "F4"}) {
+            const char *closing = closeKeys[close++ % 4];
+            QTest::addRow("%s, %s, %s", c.name, open, closing)
+                << c.col << QString::fromLatin1(c.value) << QString::fromLatin1(c.current) << QString::fromLatin1(open)
+                << QString::fromLatin1(closing);
+        }
+}
+
+void TestPrgEdit2::listKeys()
+{
+    QFETCH(int, col);
+    QFETCH(QString, value);
+    QFETCH(QString, current);
+    QFETCH(QString, openKey);
+    QFETCH(QString, closeKey);
+    constexpr int reg = 40;
+    ProgramTable &table = ProgramTableOf(UnitKind::FourAxis);
+    frmPrgEdit2 *w = openOnCell(reg, col, value);
+    QVERIFY(w);
+    PickerBox *picker = shownPicker(w);
+    QVERIFY(picker);
+    QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+    QSignalSpy chosen(picker, &PickerBox::Click);
+
+    PressKeys(openKey);
+    QTRY_VERIFY(ListOpen(picker));
+    QCOMPARE(CurrentListItem(picker), current);
+    QCOMPARE(w->logic.grid.Row(), RowOfRegister(reg));
+    QCOMPARE(w->logic.grid.Col(), col);
+
+    PressKeys(closeKey);
+    QTRY_VERIFY(!ListOpen(picker));
+    QCOMPARE(chosen.count(), 0);
+    QCOMPARE(table.Record(reg)->at(col), value);
+    QCOMPARE(w->logic.grid.Row(), RowOfRegister(reg));
+    QCOMPARE(w->logic.grid.Col(), col);
+    QVERIFY(picker->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+    QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+void TestPrgEdit2::openListTakesKeys_data()
+{
+    // Keys after the list opened, ending with Return, which chooses the
+    // item then current: the value stored and where the cursor goes on.
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("colAfter");
+    QTest::newRow("End on an empty command") << 1 << "" << "Alt+Down End Return" << "END" << 2;
+    QTest::newRow("Home, Down") << 6 << "HOM" << "F4 Home Down Return" << "ABS" << 7;
+    QTest::newRow("a letter") << 12 << "" << "Alt+Down J Return" << "JMP" << 13;
+    QTest::newRow("a small letter") << 17 << "ABS" << "F4 h Return" << "HOM" << 18;
+    QTest::newRow("Up from the current speed") << 3 << "3" << "Alt+Down Up Return" << "2" << 4;
+    QTest::newRow("a digit on a speed") << 19 << "" << "F4 4 Return" << "4" << 20;
+    QTest::newRow("End on a timer") << 9 << "2" << "Alt+Down End Return" << "" << 10;
+    QTest::newRow("Home on a timer") << 15 << "" << "F4 Home Return" << "0" << 16;
+    QTest::newRow("Return on the current item") << 4 << "1" << "Alt+Down Return" << "1" << 5;
+}
+
+void TestPrgEdit2::openListTakesKeys()
+{
+    QFETCH(int, col);
+    QFETCH(QString, value);
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    QFETCH(int, colAfter);
+    constexpr int reg = 7;
+    ProgramTable &table = ProgramTableOf(UnitKind::FourAxis);
+    frmPrgEdit2 *w = openOnCell(reg, col, value);
+    QVERIFY(w);
+    PickerBox *picker = shownPicker(w);
+    QVERIFY(picker);
+    QSignalSpy chosen(picker, &PickerBox::Click);
+    PressKeys(keys);
+    QTRY_VERIFY(!ListOpen(picker));
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(table.Record(reg)->at(col), stored);
+    QCOMPARE(w->logic.model.Text(RowOfRegister(reg), col), stored);
+    QCOMPARE(w->logic.grid.Row(), RowOfRegister(reg));
+    QCOMPARE(w->logic.grid.Col(), colAfter);
+    // Return went to the list alone: nothing of it reaches the grid's next cell.
+    QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+    for (int r : {reg - 1, reg + 1})
+        QCOMPARE(table.Record(r)->at(col), QString());
+}
+
+void TestPrgEdit2::secondClickThenAltDown()
+{
+    // Y SPD of register 1, then of register 0; Alt+Down, 3, Return: the
+    // speed goes into register 0, which the cursor stands on.
+    frmPrgEdit2 *w = open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    clickCell(w, 1, 8);
+    clickCell(w, 0, 8);
+    QVERIFY(w->Spd->isVisible());
+    PressKey(Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(ListOpen(w->Spd));
+    QCOMPARE(w->logic.grid.Row(), RowOfRegister(0));
+    PressKeys(QStringLiteral("3"));
+    PressKey(Qt::Key_Return);
+    QTRY_VERIFY(!ListOpen(w->Spd));
+    QCOMPARE(w->Data1.Record(1)->at(8), QString());
+    QCOMPARE(w->Data1.Record(0)->at(8), QStringLiteral("3"));
+    QCOMPARE(w->logic.grid.Row(), RowOfRegister(0));
+    QCOMPARE(w->logic.grid.Col(), 9);
+}
+
+void TestPrgEdit2::freshListHasCurrentItem()
+{
+    // A list opened by the mouse opens on the cell's item too, so End
+    // goes to the last item and Return chooses it.
+    frmPrgEdit2 *w = open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    clickCell(w, 3, 1);
+    ClickThroughWindow(w->X_CMD, w->X_CMD->rect().center());
+    QTRY_VERIFY(ListOpen(w->X_CMD));
+    QCOMPARE(CurrentListItem(w->X_CMD), QStringLiteral("(NUL)"));
+    PressKey(Qt::Key_End);
+    PressKey(Qt::Key_Return);
+    QTRY_VERIFY(!ListOpen(w->X_CMD));
+    QCOMPARE(w->Data1.Record(3)->at(1), QStringLiteral("END"));
+
+    clickCell(w, 3, 8);
+    ClickThroughWindow(w->Spd, w->Spd->rect().center());
+    QTRY_VERIFY(ListOpen(w->Spd));
+    QCOMPARE(CurrentListItem(w->Spd), QStringLiteral("(NULL)"));
+    PressKey(Qt::Key_Home);
+    PressKey(Qt::Key_Return);
+    QTRY_VERIFY(!ListOpen(w->Spd));
+    QCOMPARE(w->Data1.Record(3)->at(8), QStringLiteral("1"));
+}
+
+void TestPrgEdit2::clickWhileListOpen_data()
+{
+    // The Y speed list of register 5 is open, opened by Alt+Down or by a
+    // click on the picker; a click lands on another cell, then 2 is typed.
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("storedCol");   // where 2 is stored, -1 nowhere
+    QTest::addColumn<QString>("boxText");   // the text box's text, when it has the focus
+    for (bool byMouse : {false, true}) {
+        const char *how = byMouse ? "opened by the mouse" : "opened by a key";
+        QTest::addRow("speed of another register, %s", how) << byMouse << 9 << 3 << 3 << QString();
+        QTest::addRow("timer of the same register, %s", how) << byMouse << 5 << 4 << 4 << QString();
+        QTest::addRow("data of another register, %s", how) << byMouse << 12 << 2 << -1 << "2";
+        QTest::addRow("command of another register, %s", how) << byMouse << 1 << 6 << -1 << QString();
+        QTest::addRow("REG cell, %s", how) << byMouse << 10 << 0 << -1 << QString();
+    }
+}
+
+void TestPrgEdit2::clickWhileListOpen()
+{
+    QFETCH(bool, byMouse);
+    QFETCH(int, reg);
+    QFETCH(int, col);
+    QFETCH(int, storedCol);
+    QFETCH(QString, boxText);
+    frmPrgEdit2 *w = open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    clickCell(w, 5, 8);
+    if (byMouse)
+        ClickThroughWindow(w->Spd, w->Spd->rect().center());
+    else
+        PressKey(Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(ListOpen(w->Spd));
+
+    // The click as the mouse makes it, through the window, where the open
+    // list sees it first.
+    QWidget *viewport = w->MSFlexGrid1->viewport();
+    const QPoint at = w->cellRect(RowOfRegister(reg), col).center();
+    QVERIFY(viewport->rect().contains(at));
+    const QPoint global = viewport->mapToGlobal(at);
+    QVERIFY(!w->Spd->view()->window()->geometry().contains(global));
+    const QStringList left = *w->Data1.Record(5);
+    const QStringList clicked = *w->Data1.Record(reg);
+    ClickThroughWindow(viewport, at);
+    QTRY_VERIFY(!ListOpen(w->Spd));
+    QCOMPARE(w->logic.grid.Row(), RowOfRegister(reg));
+    QCOMPARE(w->logic.grid.Col(), col);
+    // As after a first click, the cell's editor lies over it.
+    if (col != 0) {
+        QWidget *laid = col == 2 ? static_cast<QWidget *>(w->TextInput1) : shownPicker(w);
+        QVERIFY(laid && laid->isVisible());
+        QCOMPARE(laid->geometry().topLeft(), w->cellRect(RowOfRegister(reg), col).topLeft());
+    }
+
+    PressKeys(QStringLiteral("2"));
+    QStringList leftAfter = left;
+    QStringList clickedAfter = clicked;
+    if (storedCol >= 0)
+        (reg == 5 ? leftAfter : clickedAfter)[storedCol] = QStringLiteral("2");
+    QCOMPARE(*w->Data1.Record(5), leftAfter);
+    if (reg != 5)
+        QCOMPARE(*w->Data1.Record(reg), clickedAfter);
+    if (!boxText.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), w->TextInput1);
+        QCOMPARE(w->TextInput1->text(), boxText);
+        QCOMPARE(w->TextInput1->geometry().topLeft(), w->cellRect(RowOfRegister(reg), col).topLeft());
+    }
+    QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+void TestPrgEdit2::altArrowsNeverMove_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Alt+Up on a speed") << 8 << "Alt+Up";
+    QTest::newRow("Alt+Left on a command") << 6 << "Alt+Left";
+    QTest::newRow("Alt+Right on a timer") << 4 << "Alt+Right";
+    QTest::newRow("Alt+PgDown on a comment") << 5 << "Alt+PgDown";
+    QTest::newRow("Alt+Down on a REG cell") << 0 << "Alt+Down";
+    QTest::newRow("F4 on a comment") << 10 << "F4";
+    QTest::newRow("Alt+Down on a data cell") << 7 << "Alt+Down";
+    QTest::newRow("Alt+Up on a data cell") << 2 << "Alt+Up";
+}
+
+void TestPrgEdit2::altArrowsNeverMove()
+{
+    QFETCH(int, col);
+    QFETCH(QString, key);
+    constexpr int reg = 20;
+    frmPrgEdit2 *w = open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->MSFlexGrid1->scrollTo(w->logic.model.index(reg, col));
+    w->logic.grid.setCursor(RowOfRegister(reg), col);
+    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, w->cellRect(RowOfRegister(reg), col).center());
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *shown = shownPicker(w);
+    PressKeys(key);
+    QCOMPARE(w->logic.grid.Row(), RowOfRegister(reg));
+    QCOMPARE(w->logic.grid.Col(), col);
+    QCOMPARE(shownPicker(w), shown);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    for (PickerBox *p : w->MSFlexGrid1->viewport()->findChildren<PickerBox *>())
+        QVERIFY(!ListOpen(p));
+    QCOMPARE(w->TextInput1->isVisible(), col == 2 || col == 5 || col == 7 || col == 10);
+    QCOMPARE(w->MSFlexGrid1->currentIndex(), w->logic.model.index(reg, col));
 }
 
 QTEST_MAIN(TestPrgEdit2)
