@@ -78,6 +78,32 @@ void sendableParameters()
             g.ParamTable[size_t(a)][size_t(i)] = values[i];
 }
 
+// The program the unit holds before a download: a word of its own in every
+// register of X and Y.
+quint32 oldWord(int axis, int reg)
+{
+    return quint32(0xC1000100u + quint32(axis * 100 + reg));
+}
+
+void presetOldProgram(UnitSim &sim)
+{
+    for (int a : {0, 1})
+        for (int reg = 0; reg <= kLast; ++reg)
+            sim.control(QStringLiteral("reg %1 %2 %3").arg(QChar("XY"[a])).arg(reg).arg(oldWord(a, reg), 8, 16));
+}
+
+// The registers of X and Y that no longer hold it, as "X 13" (or a note
+// that the unit did not answer).
+QStringList changedFromOld(UnitSim &sim)
+{
+    QStringList changed;
+    for (int a : {0, 1})
+        for (int reg = 0; reg <= kLast; ++reg)
+            if (sim.registerWord(QChar("XY"[a]), reg) != std::optional<quint32>(oldWord(a, reg)))
+                changed << QStringLiteral("%1 %2").arg(QChar("XY"[a])).arg(reg);
+    return changed;
+}
+
 void runMenu(frmMain &m, bool download, int Index)
 {
     if (Index >= 0 && Index <= 4)
@@ -768,10 +794,7 @@ void TestTransfer2::refusedWhole()
     TransferRig rig(UnitKind::TwoAxis);
     QVERIFY(rig.connect());
     sendableParameters();
-    auto old = [](int axis, int reg) { return quint32(0xC1000100u + quint32(axis * 100 + reg)); };
-    for (int a : {0, 1})
-        for (int reg = 0; reg <= kLast; ++reg)
-            rig.sim->control(QStringLiteral("reg %1 %2 %3").arg(QChar("XY"[a])).arg(reg).arg(old(a, reg), 8, 16));
+    presetOldProgram(*rig.sim);
     QVERIFY(rig.sim->sync());
     QVERIFY(rig.put(0, 0, {"JMP", "5", "", "", ""}));
     QVERIFY(rig.put(3, 1, {"JMP", "7", "", "", ""}));
@@ -800,7 +823,7 @@ void TestTransfer2::refusedWhole()
     if (refusal == u"<sent>") {
         QCOMPARE(rig.dialogs.texts(), asked + QStringList{"Download Complete!!"});
         QCOMPARE(programLines(rx), writes('Y', {{3, "C1000007"}}));
-        QCOMPARE(rig.sim->registerWord('X', kLast), std::optional<quint32>(old(0, kLast)));
+        QCOMPARE(rig.sim->registerWord('X', kLast), std::optional<quint32>(oldWord(0, kLast)));
         checkEnded(rig);
         return;
     }
@@ -809,9 +832,7 @@ void TestTransfer2::refusedWhole()
     QCOMPARE(programLines(rx), QStringList());
     if (entry == u"all")   // the parameters are held back with the program
         QVERIFY(!rx.contains(QStringLiteral("SET Y")));
-    for (int a : {0, 1})
-        for (int reg = 0; reg <= kLast; ++reg)
-            QCOMPARE(rig.sim->registerWord(QChar("XY"[a]), reg), std::optional<quint32>(old(a, reg)));
+    QCOMPARE(changedFromOld(*rig.sim), QStringList());
     // Nothing began: the line is free, no wait window, the monitor as it was.
     QVERIFY(!LineHeld());
     QCOMPARE(g.TransferBusy, 0);
@@ -828,7 +849,7 @@ void TestTransfer2::refusedWhole()
     const QStringList y = writes('Y', {{3, "C1000007"}});
     QCOMPARE(programLines(rig.received()), Index == 1 ? x : x + y);
     QCOMPARE(rig.sim->registerWord('X', kLast), std::optional<quint32>(0x3E8));
-    QCOMPARE(rig.sim->registerWord('Y', 0), std::optional<quint32>(Index == 1 ? old(1, 0) : 0xC0000000u));
+    QCOMPARE(rig.sim->registerWord('Y', 0), std::optional<quint32>(Index == 1 ? oldWord(1, 0) : 0xC0000000u));
     checkEnded(rig);
 }
 
@@ -868,13 +889,9 @@ void TestTransfer2::allRefusedBeforeFirstLine()
     TransferRig rig(UnitKind::TwoAxis);
     QVERIFY(rig.connect());
     sendableParameters();
-    auto old = [](int axis, int reg) { return quint32(0xC1000100u + quint32(axis * 100 + reg)); };
-    for (int a : {0, 1}) {
-        const QChar letter = QChar("XY"[a]);
-        rig.sim->control(QStringLiteral("par %1 RAT 0BAD").arg(letter));
-        for (int reg = 0; reg <= kLast; ++reg)
-            rig.sim->control(QStringLiteral("reg %1 %2 %3").arg(letter).arg(reg).arg(old(a, reg), 8, 16));
-    }
+    presetOldProgram(*rig.sim);
+    for (const char *letter : {"X", "Y"})
+        rig.sim->control(QStringLiteral("par %1 RAT 0BAD").arg(QLatin1String(letter)));
     QVERIFY(rig.sim->sync());
     rig.sim->clearLog();
     QVERIFY(rig.put(13, 0, {"INC", badRegister ? "99999999" : "1000", "", "", ""}));
@@ -886,12 +903,9 @@ void TestTransfer2::allRefusedBeforeFirstLine()
     rig.main->mnuZT260DoAll->trigger();
     QCOMPARE(rig.dialogs.texts(), told);
     QCOMPARE(rig.received(), QStringList());
-    for (int a : {0, 1}) {
-        const QChar letter = QChar("XY"[a]);
+    for (QChar letter : {u'X', u'Y'})
         QCOMPARE(rig.sim->parameter(letter, QStringLiteral("RAT")), std::optional<quint32>(0x0BAD));
-        for (int reg = 0; reg <= kLast; ++reg)
-            QCOMPARE(rig.sim->registerWord(letter, reg), std::optional<quint32>(old(a, reg)));
-    }
+    QCOMPARE(changedFromOld(*rig.sim), QStringList());
     QCOMPARE(g.TransferResult, badRegister ? 13 + 2001 : 0);
     QVERIFY(!LineHeld());
     QVERIFY(!LoadedMessageWindow());
