@@ -32,8 +32,8 @@ enum class LineUser {
     MonitorPoll,   // the main window's monitor timer
     IoPoll,        // the I/O window's poll timer
     Manual,        // jog, clear, speeds, home search start, output switches, speed change
-    Stop,          // a stop of an axis or of a home search: always goes out
-    Drive,         // program and index drive buttons; a start takes a LineHold
+    Stop,          // a stop of an axis, of a home search or of a drive (pause, end): always goes out
+    Drive,         // program and index drive start and step; a start takes a LineHold
     Transfer,      // program and parameter transfers; take a LineHold
 };
 

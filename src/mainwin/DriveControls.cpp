@@ -108,10 +108,11 @@ void frmMain::PrgStep_Click()
 
 void frmMain::PrgStop_Click()
 {
-    if (!MSComm1->PortOpen() || !MayWriteOrTell(LineUser::Drive))
+    if (!MSComm1->PortOpen())
         return;
-    MonitorHold pause;
-    MSComm1->setInBufferCount(0);
+    // A pause and an end both halt the axis: like its STOP they go out
+    // whatever holds the line.
+    StopWrite write(*MSComm1, true);
     if (Option13->isChecked()) {
         for (int a = 0; a < kAxes; ++a) {
             if (!ticked(prgAxisBox(a)) || ProgramActive[a] != 1)

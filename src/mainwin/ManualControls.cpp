@@ -172,15 +172,8 @@ void frmMain::STOP_SW_Click(int axis)
 {
     if (!validAxis(axis) || !MSComm1->PortOpen())
         return;
-    // An axis can always be stopped; while another operation waits for its
-    // reply the stop must not throw that reply away or restart the monitor.
-    if (LineHeld()) {
-        MSComm1->Output(AxisCommand("STO", axis));
-        return;
-    }
-    MonitorHold pause;
-    if (axis == 0)
-        MSComm1->setInBufferCount(0);
+    // An axis can always be stopped.
+    StopWrite write(*MSComm1, axis == 0);
     MSComm1->Output(AxisCommand("STO", axis));
 }
 

@@ -39,6 +39,11 @@ bool runGroups(ParamSession &session, bool download, UnitKind kind, const AxisFl
     return true;
 }
 
+// The groups' own refusal comes after the first check passed, so the
+// groups before it have sent their words already.
+const QString kSentUpToRefusal =
+    QStringLiteral("The parameters before the first one named were sent, none from it on, and no SET went out.");
+
 ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
 {
     if (!m.MSComm1->PortOpen())
@@ -56,7 +61,7 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
 
     // Every value is checked before the first command, so a download never
     // stops half-way on a value it cannot send.
-    if (const auto refused = download && anyAxis ? UnsendableParams(flags, axes) : std::vector<UnsendableParam>{};
+    if (const auto refused = download ? m.ParamDownloadRefusals(Index) : std::vector<UnsendableParam>{};
         !refused.empty()) {
         hold.release();
         MsgBox(BadSettingMessage(refused), MsgButtons::Ok, {}, MsgIcon::Critical);
@@ -87,7 +92,8 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
 
     if (!completed) {
         if (session.badSetting) {
-            MsgBox(BadSettingMessage(session.unsendable), MsgButtons::Ok, {}, MsgIcon::Critical);
+            MsgBox(BadSettingMessage(session.unsendable) + u'\n' + kSentUpToRefusal, MsgButtons::Ok, {},
+                   MsgIcon::Critical);
             return ParamTransferResult::BadSetting;
         }
         const ExchangeResult &stopped = session.stopped.value_or(ExchangeResult{});
@@ -103,6 +109,15 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
 }
 
 } // namespace
+
+std::vector<UnsendableParam> frmMain::ParamDownloadRefusals(int Index) const
+{
+    const int axes = AxisCount(CurrentUnitKind());
+    const AxisFlags flags = flagsFor(Index, axes);
+    if (std::none_of(flags.begin(), flags.end(), [](int16_t f) { return f == 1; }))
+        return {};
+    return UnsendableParams(flags, axes);
+}
 
 ParamTransferResult frmMain::RunParamUpLoad(int Index)
 {

@@ -18,9 +18,14 @@
 
 namespace {
 
+QString waitTitle(bool download)
+{
+    return download ? QStringLiteral("Data download PRGRAM") : QStringLiteral("Data upload PROGRAM");
+}
+
 void openProgramWindow(frmMain &m, bool download, int Index)
 {
-    SetMessageLine1(download ? QStringLiteral("Data download PRGRAM") : QStringLiteral("Data upload PROGRAM"));
+    SetMessageLine1(waitTitle(download));
     ShowMessageWindow();
     MonitorHold monitor;
     if (Index >= 0 && Index <= kAxes) {
@@ -46,8 +51,7 @@ void programMenu(frmMain &m, bool download, int Index)
     }
     if (!PortOpenOrTell())
         return;
-    m.RunProgramTransfer2(download, Index,
-                          download ? QStringLiteral("Data download PRGRAM") : QStringLiteral("Data upload PROGRAM"));
+    m.RunProgramTransfer2(download, Index, waitTitle(download));
 }
 
 // The parameter half of an "All" entry went through; it has told the
@@ -73,8 +77,16 @@ void frmMain::mnuZT260UpProgitem_Click(int Index)
 
 void frmMain::mnuZT260DoAll_Click()
 {
-    if (parametersTravelled(RunParamDownLoad(0)))
-        mnuZT260DoProgItem_Click(0);
+    if (CurrentUnitKind() == UnitKind::TwoAxis) {
+        DownloadAll2(waitTitle(true));
+        return;
+    }
+    if (!parametersTravelled(RunParamDownLoad(0)))
+        return;
+    mnuZT260DoProgItem_Click(0);
+    // The window's own refusal must not say that nothing was sent.
+    if (frmSendPrg *window = SendPrgWindow())
+        window->ParametersSentFirst();
 }
 
 void frmMain::mnuZT260UpAll_Click()

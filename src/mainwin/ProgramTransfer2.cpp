@@ -1,12 +1,16 @@
 // The main window's program transfers of the 2-axis unit: one axis at a
-// time on the shared register loop, and the run that the menus and the
-// 2-axis editor start, which holds the line for every axis it transfers and
-// ends with one closing message.
+// time on the shared register loop, the run that the menus and the 2-axis
+// editor start, which holds the line for every axis it transfers and ends
+// with one closing message, and the DownLoad "All" that checks parameters
+// and program before either goes.
 
 #include "link/LineOwner.h"
+#include "link/LinePort.h"
 #include "link/MessageWindowHooks.h"
 #include "link/MonitorHold.h"
 #include "mainwin/frmMain.h"
+#include "params/ParamExchange.h"
+#include "platform/Dialogs.h"
 #include "platform/MSComm.h"
 #include "platform/Timer.h"
 #include "platform/frmMessage.h"
@@ -97,6 +101,37 @@ bool isTwoAxisAxis(int axis)
     return axis >= 0 && axis < AxisCount(UnitKind::TwoAxis);
 }
 
+// Index 0: X and Y; 1 and 2: that axis. The unit has no other.
+std::vector<int> axesOf(int Index)
+{
+    std::vector<int> axes;
+    for (int a = 0; a < AxisCount(UnitKind::TwoAxis); ++a)
+        if (Index == 0 || Index == a + 1)
+            axes.push_back(a);
+    return axes;
+}
+
+// Every register of the axes, as a download sends them.
+std::vector<DownloadRange> wholeProgram(const std::vector<int> &axes)
+{
+    std::vector<DownloadRange> ranges;
+    for (int a : axes)
+        ranges.push_back({a, 0, LastRegister(UnitKind::TwoAxis)});
+    return ranges;
+}
+
+// A program download refused before its first register: the refusal shown
+// (`text`), then the closing message of its result code.
+int refuseProgram(const RegisterRefusal &refused, const QString &text)
+{
+    MsgBox(text);
+    const int code = refused.reg + kResultErrorBase;
+    g.TransferResult = code;
+    if (const auto closing = DownloadClosing(code))
+        ShowClosing(*closing);
+    return code;
+}
+
 // Runs registers 0 to 53 of one axis (0 X, 1 Y) with the wait window's
 // Cancel; the table must be open. `followsAxis`: the axis before it in the
 // same run ended with every answer taken, so the line is quiet and one read
@@ -159,13 +194,10 @@ int frmMain::ProgramUpLoad(int axis)
     return UploadResultCode(runAxis(*this, axis, UploadSteps2(ProgramTableOf(UnitKind::TwoAxis), axis), nextAxisOfRun));
 }
 
-std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const QString &title)
+std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const QString &title,
+                                                std::shared_ptr<DownloadWords> checked)
 {
-    // Index 0: X and Y; 1 and 2: that axis. The unit has no other.
-    std::vector<int> axes;
-    for (int a = 0; a < AxisCount(UnitKind::TwoAxis); ++a)
-        if (Index == 0 || Index == a + 1)
-            axes.push_back(a);
+    const std::vector<int> axes = axesOf(Index);
     if (axes.empty())
         return std::nullopt;
     LineHold hold(LineUser::Transfer);
@@ -181,17 +213,10 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
     // program it holds.
     std::shared_ptr<DownloadWords> words;
     if (download) {
-        words = std::make_shared<DownloadWords>(*table, UnitKind::TwoAxis);
-        std::vector<DownloadRange> ranges;
-        for (int a : axes)
-            ranges.push_back({a, 0, LastRegister(UnitKind::TwoAxis)});
-        if (const auto refused = words->Check(ranges)) {
+        words = checked ? std::move(checked) : std::make_shared<DownloadWords>(*table, UnitKind::TwoAxis);
+        if (const auto refused = words->Check(wholeProgram(axes))) {
             hold.release();
-            const int code = RefuseDownload(*refused);
-            g.TransferResult = code;
-            if (const auto closing = DownloadClosing(code))
-                ShowClosing(*closing);
-            return code;
+            return refuseProgram(*refused, RegisterRefusalText(*refused));
         }
     }
 
@@ -229,4 +254,34 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
     if (const auto closing = download ? DownloadClosing(code) : UploadClosing(code))
         ShowClosing(*closing);
     return code;
+}
+
+void frmMain::DownloadAll2(const QString &title)
+{
+    if (!PortOpenOrTell())
+        return;
+    if (!MayWrite(LineUser::Transfer)) {
+        TellTransferUsesLine();
+        return;
+    }
+    ProgramTable *table = OpenProgramTableOrTell(UnitKind::TwoAxis);
+    if (!table)
+        return;
+    // The program is encoded now, so what goes after the parameters is the
+    // program checked here.
+    auto words = std::make_shared<DownloadWords>(*table, UnitKind::TwoAxis);
+    const std::optional<RegisterRefusal> program = words->Check(wholeProgram(axesOf(0)));
+    const std::vector<UnsendableParam> params = ParamDownloadRefusals(0);
+    if (!program && params.empty()) {
+        if (RunParamDownLoad(0) == ParamTransferResult::Done)
+            RunProgramTransfer2(true, 0, title, words);
+        return;
+    }
+    const QString nothing = QStringLiteral("nothing was sent: neither the parameters nor the program.");
+    const QString paramPart = params.empty() ? QString() : BadSettingMessage(params) + u'\n';
+    if (program) {
+        refuseProgram(*program, paramPart + RegisterRefusalText(*program, nothing));
+        return;
+    }
+    MsgBox(paramPart + nothing.front().toUpper() + nothing.mid(1), MsgButtons::Ok, {}, MsgIcon::Critical);
 }

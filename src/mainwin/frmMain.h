@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
@@ -19,6 +21,7 @@
 #include "shared/Shared.h"
 #include "shared/UnitKind.h"
 
+class DownloadWords;
 class Lamp;
 class MSComm;
 class ProgramTable;
@@ -33,6 +36,7 @@ class QPushButton;
 class QRadioButton;
 class UpDown;
 enum class ParamTransferResult : int;   // params/ParamExchange.h
+struct UnsendableParam;                 // params/ParamExchange.h
 
 class frmMain : public QMainWindow
 {
@@ -248,6 +252,9 @@ public:
     // start-up use these).
     ParamTransferResult RunParamUpLoad(int Index);
     ParamTransferResult RunParamDownLoad(int Index);
+    // The parameters a download for Index would refuse before its first
+    // command, as it checks them; none when it may go.
+    std::vector<UnsendableParam> ParamDownloadRefusals(int Index) const;
     // Longest wait for one reply of the unit, in ms (tests shorten it).
     int ParamReplyTimeoutMs = kReplyTimeoutMs;
     // ---- end of parameter exchange
@@ -261,7 +268,10 @@ public:
     void mnuZT260DoProgItem_Click(int Index);
     void mnuZT260UpProgitem_Click(int Index);
     // The "All" entries of DownLoad and UpLoad: every parameter, then, when
-    // that transfer succeeded, the program menu with Index 0.
+    // that transfer succeeded, the program menu with Index 0. The 2-axis
+    // DownLoad checks the parameters and the whole program before its first
+    // parameter goes out: a refusal of either sends nothing. The 4-axis one
+    // tells its download window that the parameters went.
     void mnuZT260DoAll_Click();
     void mnuZT260UpAll_Click();
 
@@ -290,8 +300,17 @@ public:
     // "Upload Complete!!", "Cancel!"). The result code (kept in
     // TransferResult as well); nothing when nothing was started (the line
     // is held by another transfer, no axis of the unit, the program table
-    // cannot be used).
-    std::optional<int> RunProgramTransfer2(bool download, int Index, const QString &title);
+    // cannot be used). `checked`: the words a caller checked before (the
+    // DownLoad "All" chain, before its parameters), sent as they were
+    // checked; without them the download encodes the table as it stands.
+    std::optional<int> RunProgramTransfer2(bool download, int Index, const QString &title,
+                                           std::shared_ptr<DownloadWords> checked = nullptr);
+    // The 2-axis DownLoad "All": the parameters and the program of X and Y
+    // checked first, both as their own downloads check them; then the
+    // parameters and, once they went, the program as it was checked. A
+    // refusal of either is told, naming each refused part, and sends
+    // nothing. The program's wait window is titled `title`.
+    void DownloadAll2(const QString &title);
     // While it runs the 2-axis editor's DownLoad and UpLoad are unavailable.
     bool ProgramTransfer2Running() const { return m_program2Running; }
     // Longest wait for one register's answer, in ms (tests shorten it).

@@ -24,7 +24,8 @@ enum class ParamTransferResult : int {
     Done,         // every command was answered and every reply read
     PortClosed,   // the port is not open: nothing was done
     Busy,         // another transfer holds the line: nothing was done
-    BadSetting,   // a value to send failed its check: nothing was sent
+    BadSetting,   // a value to send failed its check: nothing was sent, or (a value
+                  // changed while the transfer ran) only the values before it
     NoReply,      // the unit did not answer in time, or the line went away
     WriteFailed,  // a command could not be written to the line
     Unreadable,   // every command was answered, but some replies could not be read

@@ -242,24 +242,24 @@ QString RegisterErrorText(int axis, int reg)
                             : QStringLiteral("ERROR :: ") + letter + QStringLiteral(" axis / Reg No.") + SignedForm(reg);
 }
 
-QString RegisterRefusalText(const RegisterRefusal &refusal)
+QString RegisterRefusalText(const RegisterRefusal &refusal, const QString &outcome)
 {
     QString text = RegisterErrorText(refusal.axis, refusal.reg);
     if (!refusal.why.isEmpty())
         text += u'\n' + refusal.why;
     if (refusal.more > 0)
         text += u'\n'
-                + (refusal.more == 1 ? QStringLiteral("1 more register cannot be sent either; nothing was sent.")
-                                     : QStringLiteral("%1 more registers cannot be sent either; nothing was sent.")
-                                           .arg(refusal.more));
-    else
-        text += QStringLiteral("\nNothing was sent.");
+                + (refusal.more == 1 ? QStringLiteral("1 more register cannot be sent either; %1")
+                                     : QStringLiteral("%1 more registers cannot be sent either; %2").arg(refusal.more))
+                      .arg(outcome);
+    else if (!outcome.isEmpty())
+        text += u'\n' + outcome.front().toUpper() + outcome.mid(1);
     return text;
 }
 
-int RefuseDownload(const RegisterRefusal &refusal)
+int RefuseDownload(const RegisterRefusal &refusal, const QString &outcome)
 {
-    MsgBox(RegisterRefusalText(refusal));
+    MsgBox(RegisterRefusalText(refusal, outcome));
     return refusal.reg + kResultErrorBase;
 }
 

@@ -154,11 +154,14 @@ QString RegisterCaption(int axis, int reg);
 // "ERROR :: X axis / Reg No. 12"; empty for an axis outside 0..3.
 QString RegisterErrorText(int axis, int reg);
 // A refused download: RegisterErrorText of its first register, the reason
-// below it, then how many more cannot be sent and that nothing was sent.
-QString RegisterRefusalText(const RegisterRefusal &refusal);
+// below it, then how many more cannot be sent and `outcome`, what was and
+// was not sent: a download that follows another part of a chain (the
+// parameters) says that part went.
+QString RegisterRefusalText(const RegisterRefusal &refusal,
+                            const QString &outcome = QStringLiteral("nothing was sent."));
 // Shows RegisterRefusalText; the result code of the refused download: a
 // failure at its first refused register.
-int RefuseDownload(const RegisterRefusal &refusal);
+int RefuseDownload(const RegisterRefusal &refusal, const QString &outcome = QStringLiteral("nothing was sent."));
 // The Retry/Cancel question's text: what was sent and what came back, each
 // cut to the answer's threshold less one (the window the compare uses).
 QString MismatchText(const RegisterRequest &request, const QString &received);

@@ -36,7 +36,8 @@ std::optional<int> frmSendPrg::BeforeTransfer(const std::vector<TransferJob> &jo
         ranges.push_back({job.axis - 1, job.from, job.to});
     if (const auto refused = m_runWords->Check(ranges)) {
         m_runWords.reset();
-        return RefuseDownload(*refused);
+        return m_parametersSent ? RefuseDownload(*refused, QStringLiteral("the parameters were sent, the program was not."))
+                                : RefuseDownload(*refused);
     }
     return std::nullopt;
 }

@@ -24,6 +24,11 @@ public:
     // 9999 when cancelled.
     int ProgramDownLoad(int axis, int from, int to);
 
+    // The window was opened by the DownLoad "All" chain once the parameters
+    // had gone to the unit: a download refused from now on says so, rather
+    // than that nothing was sent.
+    void ParametersSentFirst() { m_parametersSent = true; }
+
 protected:
     // Encodes every register of every chosen axis before the first is
     // sent: one that cannot be sent refuses the whole download.
@@ -37,6 +42,7 @@ protected:
 private:
     // The words of the download Start runs, checked before its first axis.
     std::shared_ptr<DownloadWords> m_runWords;
+    bool m_parametersSent = false;
 };
 
 // The open download window, else nullptr.

@@ -1,6 +1,7 @@
 // Program and index drive and the home search of the main window.
 
 #include "ManualRig.h"
+#include "Waits.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmIo.h"
@@ -48,6 +49,7 @@ private slots:
     void startRegisterText_data();
     void startRegisterText();
     void driveKindChoice();
+    void busyLine_data();
     void busyLine();
     void portClosed();
     void homeSearch_data();
@@ -373,25 +375,67 @@ void TestDrives::driveKindChoice()
     QVERIFY(w->PrgStep->isEnabled());
 }
 
+void TestDrives::busyLine_data()
+{
+    QTest::addColumn<int>("kind");       // 13 program, 12 index
+    QTest::addColumn<bool>("paused");    // the drive stands paused: Stop asks, then ends it
+    QTest::addColumn<QString>("holder"); // who holds the line
+    QTest::addColumn<QString>("stop");
+    for (const char *holder : {"transfer", "drive start"}) {
+        QTest::addRow("program running, %s", holder) << 13 << false << holder << "PST X|";
+        QTest::addRow("program paused, %s", holder) << 13 << true << holder << "EDP X|";
+        QTest::addRow("index started, %s", holder) << 12 << false << holder << "IST X|";
+        QTest::addRow("index paused, %s", holder) << 12 << true << holder << "EDI X|";
+    }
+}
+
+// While another operation holds the line, Run and Step send nothing and say
+// so where they are pressed; Stop halts the drive all the same (a pause, or
+// the end after its question) and leaves the holder's unread reply, the
+// monitor and the hold alone.
 void TestDrives::busyLine()
 {
-    setUp(QStringLiteral("4"), 13, 0);
+    QFETCH(int, kind);
+    QFETCH(bool, paused);
+    QFETCH(QString, holder);
+    QFETCH(QString, stop);
+    setUp(QStringLiteral("4"), kind, 0);
     frmMain *w = m_rig->w;
-    MainWindow()->ProgramStarted[0] = MainWindow()->ProgramActive[0] = 1;
-    LineHold hold(LineUser::Transfer);
+    frmMain *m = MainWindow();
+    LineHold hold(holder == u"transfer" ? LineUser::Transfer : LineUser::Drive);
+    QVERIFY(hold.owns());
     for (bool timerOn : {false, true}) {
+        m_rig->dialogs.clear();
+        if (kind == 13) {
+            m->ProgramStarted[0] = m->ProgramActive[0] = 1;
+            m->ProgramPaused[0] = paused ? 1 : 0;
+        } else {
+            m->IndexActive[0] = 1;
+            m->IndexPaused[0] = paused ? 1 : 0;
+        }
         timerOn ? w->Timer1->start() : w->Timer1->stop();
         w->PrgStart->click();
         w->PrgStep->click();
+        QCOMPARE(m_rig->wire(), QString());
+        if (holder == u"transfer")   // told where the press and its result are seen, without a box
+            QCOMPARE(w->Label22->text(), QStringLiteral("A transfer is using the line: nothing was sent."));
+
+        m_rig->pty.send("reply\r");
+        QVERIFY(WaitUntil([&] { return w->MSComm1->InBufferCount() >= 6; }, kEventWaitMs) == WaitResult::Done);
         w->PrgStop->click();
+        QCOMPARE(m_rig->wire(), stop);
+        QCOMPARE(w->MSComm1->InBufferCount(), 6);
         QCOMPARE(w->Timer1->isActive(), timerOn);
         QVERIFY(LineHeld());
+        const bool program = kind == 13;
+        const QString question = program ? QStringLiteral("Do you finish an Program drive? ( X-axis )")
+                                         : QStringLiteral("Do you finish an index drive? ( X-axis )");
+        QCOMPARE(m_rig->dialogs.texts(), paused ? QStringList{question} : QStringList{});
+        const QString flags = program ? QStringLiteral("%1%2").arg(m->ProgramActive[0]).arg(m->ProgramPaused[0])
+                                      : QStringLiteral("%1%2").arg(m->IndexActive[0]).arg(m->IndexPaused[0]);
+        QCOMPARE(flags, paused ? QStringLiteral("00") : QStringLiteral("11"));
+        w->MSComm1->setInBufferCount(0);
     }
-    QCOMPARE(m_rig->wire(), QString());
-    QCOMPARE(MainWindow()->ProgramPaused[0], 0);
-    // Told where the press and its result are seen, without a box.
-    QCOMPARE(w->Label22->text(), QStringLiteral("A transfer is using the line: nothing was sent."));
-    QVERIFY(m_rig->dialogs.shown().isEmpty());
 }
 
 void TestDrives::portClosed()

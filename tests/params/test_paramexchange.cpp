@@ -49,6 +49,8 @@ private slots:
     void badSetting_data();
     void badSetting();
     void badSettingNamesTheFirstTwo();
+    void valueSpoiltDuringDownload_data();
+    void valueSpoiltDuringDownload();
     void portClosed();
     void secondTransferRefused();
     void monitorWithIoWindow_data();
@@ -671,6 +673,51 @@ void TestParamExchange::badSettingNamesTheFirstTwo()
              QStringList{"Bad Setting.\nX axis, RAT holds \"\" (empty); "
                          "Y axis, DRS holds \"70000\" (the unit takes 0 to 65535); and 3 more."});
     QCOMPARE(linesUpToMarker(unit), QStringList());
+}
+
+void TestParamExchange::valueSpoiltDuringDownload_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("at");      // the line during which Y's RAT is spoilt
+    QTest::addColumn<QString>("sentTo");  // the transfer's lines go up to this one, not it
+    QTest::newRow("2-axis, during the mode words") << "2" << "IXS X58," << "IXS X60,";
+    QTest::newRow("2-axis, during X's numbers") << "2" << "IXS X60," << "IXS Y60,";
+    QTest::newRow("4-axis, during the mode words") << "4" << "MO1 X" << "RAT X";
+    QTest::newRow("4-axis, during X's numbers") << "4" << "RAT X" << "RAT Y";
+}
+
+// A value that can no longer be sent when its turn comes (it changed while
+// the download ran) stops the download there, after the first check let it
+// begin: the message names it and says that what came before it went, what
+// follows did not, and that the unit was not told to take anything.
+void TestParamExchange::valueSpoiltDuringDownload()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, at);
+    QFETCH(QString, sentTo);
+    ParamUnit unit(model.toInt());
+    QVERIFY(attach(unit));
+    g.UnitModel = model;
+    loadUnit(unit, model.toInt());
+    FillTables(4);
+    auto record = unit.onLine;
+    unit.onLine = [&](const QString &line) {
+        record(line);
+        if (line.startsWith(at))
+            g.ParamTable[1][0] = QStringLiteral("abc");
+    };
+    QCOMPARE(m_main->RunParamDownLoad(0), ParamTransferResult::BadSetting);
+    QCOMPARE(m_dialogs->texts(), QStringList{"Bad Setting.\nY axis, RAT holds \"abc\" (not one number).\nThe parameters "
+                                             "before the first one named were sent, none from it on, and no SET went "
+                                             "out."});
+    Ints axes;
+    for (int a = 0; a < model.toInt(); ++a)
+        axes << a;
+    const QStringList all = expectedLines(model.toInt(), true, axes);
+    const auto until = std::find_if(all.begin(), all.end(), [&](const QString &l) { return l.startsWith(sentTo); });
+    QVERIFY(until != all.end());
+    QCOMPARE(linesUpToMarker(unit), QStringList(all.begin(), until));
+    checkEndState();
 }
 
 void TestParamExchange::portClosed()

@@ -5,6 +5,7 @@
 #include "ParamFixture.h"
 #include "ProgramState.h"
 #include "ScriptedDialogs.h"
+#include "StopRoads.h"
 #include "TestHome.h"
 #include "link/LineOwner.h"
 #include "mainwin/SettingsFile.h"
@@ -49,11 +50,17 @@ private slots:
     void unitsZerosGoBack();
     void sentAsHeld_data();
     void sentAsHeld();
+    void stopDuringTransfer_data();
+    void stopDuringTransfer();
 
 private:
     bool open(UnitSim &sim, const QString &settings);
     // Presets the unit's parameters of axis a with the test values of axis `from`.
     void presetUnit(UnitSim &sim, int a, int from);
+    // The tables hold what an upload of units preset by presetUnit(a, a + 1) gives.
+    void checkUploaded(int model);
+    // The unit holds the test tables (FillTables) of its axes.
+    void checkDownloaded(UnitSim &sim, int model);
 
     TestHome *m_home = nullptr;
     ScriptedDialogs *m_dialogs = nullptr;
@@ -98,6 +105,35 @@ void TestParamRoad::presetUnit(UnitSim &sim, int a, int from)
         sim.control(QStringLiteral("par %1 %2 %3").arg(L, QLatin1String(kMnemonics[i]), c.wire[i]));
 }
 
+void TestParamRoad::checkUploaded(int model)
+{
+    for (int a = 0; a < kParamAxes; ++a) {
+        if (a >= model) {
+            QCOMPARE(ints(g.ModeSetTable[a]), Ints(kModeItems, 5));
+            QCOMPARE(ints(g.HomeSetTable[a]), Ints(kHomeItems, 5));
+            continue;
+        }
+        const AxisCase &held = kAxis[(a + 1) % 4];
+        QCOMPARE(ints(g.ModeSetTable[a]), held.modeBack);
+        QCOMPARE(ints(g.HomeSetTable[a]), held.homeBack);
+        QCOMPARE(QStringList(g.ParamTable[a].begin(), g.ParamTable[a].begin() + 13), held.readBack);
+    }
+}
+
+void TestParamRoad::checkDownloaded(UnitSim &sim, int model)
+{
+    for (int a = 0; a < model; ++a) {
+        const AxisCase &c = kAxis[a];
+        const QString words[3] = {c.mo1, c.mo2, c.hos};
+        for (int w = 0; w < 3; ++w)
+            QCOMPARE(sim.parameter(letter(a)[0], QLatin1String(kWordNames[w])),
+                     std::optional<quint32>(words[w].toUInt(nullptr, 16)));
+        for (int i = 0; i < 13; ++i)
+            QCOMPARE(sim.parameter(letter(a)[0], QLatin1String(kMnemonics[i])),
+                     std::optional<quint32>(c.wire[i].toUInt(nullptr, 16)));
+    }
+}
+
 void TestParamRoad::upAndDown_data()
 {
     QTest::addColumn<int>("model");
@@ -131,17 +167,7 @@ void TestParamRoad::upAndDown()
     QCOMPARE(m_main->RunParamUpLoad(0), ParamTransferResult::Done);
     QVERIFY(sim.sync());
     QCOMPARE(sim.rxLines(), withoutThresholds(expectedLines(model, false, axes)));
-    for (int a = 0; a < kParamAxes; ++a) {
-        if (a >= model) {
-            QCOMPARE(ints(g.ModeSetTable[a]), Ints(kModeItems, 5));
-            QCOMPARE(ints(g.HomeSetTable[a]), Ints(kHomeItems, 5));
-            continue;
-        }
-        const AxisCase &held = kAxis[(a + 1) % 4];
-        QCOMPARE(ints(g.ModeSetTable[a]), held.modeBack);
-        QCOMPARE(ints(g.HomeSetTable[a]), held.homeBack);
-        QCOMPARE(QStringList(g.ParamTable[a].begin(), g.ParamTable[a].begin() + 13), held.readBack);
-    }
+    checkUploaded(model);
 
     FillTables(4);
     sim.clearLog();
@@ -149,16 +175,7 @@ void TestParamRoad::upAndDown()
     QVERIFY(sim.waitForRx("SET " + letter(model - 1)));
     QVERIFY(sim.sync());
     QCOMPARE(sim.rxLines(), withoutThresholds(expectedLines(model, true, axes)));
-    for (int a = 0; a < model; ++a) {
-        const AxisCase &c = kAxis[a];
-        const QString words[3] = {c.mo1, c.mo2, c.hos};
-        for (int w = 0; w < 3; ++w)
-            QCOMPARE(sim.parameter(letter(a)[0], QLatin1String(kWordNames[w])),
-                     std::optional<quint32>(words[w].toUInt(nullptr, 16)));
-        for (int i = 0; i < 13; ++i)
-            QCOMPARE(sim.parameter(letter(a)[0], QLatin1String(kMnemonics[i])),
-                     std::optional<quint32>(c.wire[i].toUInt(nullptr, 16)));
-    }
+    checkDownloaded(sim, model);
 
     QCOMPARE(m_dialogs->texts(), QStringList());
     QVERIFY(m_main->Timer1->isActive());
@@ -330,6 +347,71 @@ void TestParamRoad::sentAsHeld()
                                            : QStringLiteral("%1 X%2").arg(name, digits);
         QVERIFY2(sim.rxLines().contains(command), qPrintable(sim.rxLines().join(u' ')));
     }
+}
+
+void TestParamRoad::stopDuringTransfer_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<int>("road");   // index into kStopRoads
+    for (int model : {2, 4})
+        for (bool download : {true, false})
+            for (StopRoad road : {StopRoad::ProgramPause, StopRoad::IndexEnd, StopRoad::HomeStop})
+                QTest::addRow("%d-axis %s, %s", model, download ? "download" : "upload", kStopRoads[int(road)].name)
+                    << model << download << int(road);
+}
+
+// A stop taken while a parameter transfer holds the line goes out at once;
+// the transfer goes on whole: every line of it on the wire and every value
+// where it belongs, with no box but the stop's own question.
+void TestParamRoad::stopDuringTransfer()
+{
+    QFETCH(int, model);
+    QFETCH(bool, download);
+    QFETCH(int, road);
+    const StopRoadCase &stop = kStopRoads[road];
+    UnitSim sim({"--model", QString::number(model)});
+    QVERIFY(open(sim, "9600,N,8,1"));
+    g.UnitModel = QString::number(model);
+    Ints axes;
+    for (int a = 0; a < model; ++a) {
+        axes << a;
+        presetUnit(sim, a, (a + 1) % 4);
+    }
+    QVERIFY(sim.sync());
+    download ? FillTables(4) : FillSentinels();
+    PrepareStop(*m_main, stop.road);
+    sim.clearLog();
+
+    int received = 0;
+    bool heldWhenPressed = false;
+    sim.watchLog([&](const QString &line) {
+        if (!line.startsWith(u"RX ") || ++received != 4)
+            return;
+        heldWhenPressed = TransferHoldsLine();
+        PressStop(*m_main, stop.road);
+    });
+    const ParamTransferResult result = download ? m_main->RunParamDownLoad(0) : m_main->RunParamUpLoad(0);
+    sim.watchLog({});
+    QCOMPARE(result, ParamTransferResult::Done);
+    QVERIFY(heldWhenPressed);
+    if (download)
+        QVERIFY(sim.waitForRx("SET " + letter(model - 1)));
+    QVERIFY(sim.sync());
+
+    QStringList rx = sim.rxLines();
+    const QStringList lines = withoutThresholds(expectedLines(model, download, axes));
+    const int stopAt = rx.indexOf(QLatin1String(stop.line));
+    QVERIFY2(stopAt > 0, qPrintable(rx.join(u'|')));
+    QVERIFY2(stopAt < lines.size(), "the stop went out after the transfer");
+    rx.removeAt(stopAt);
+    QCOMPARE(rx.mid(0, lines.size()), lines);
+    download ? checkDownloaded(sim, model) : checkUploaded(model);
+    const QString asked = stop.road == StopRoad::IndexEnd ? QStringLiteral("Do you finish an index drive? ( X-axis )")
+                                                          : QString();
+    QCOMPARE(m_dialogs->texts(), asked.isEmpty() ? QStringList{} : QStringList{asked});
+    QCOMPARE(DriveFlags(*m_main, stop.road), QString::fromLatin1(stop.flags));
+    QVERIFY(!LineHeld());
 }
 
 QTEST_MAIN(TestParamRoad)

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -77,6 +78,32 @@ void sendableParameters()
             g.ParamTable[size_t(a)][size_t(i)] = values[i];
 }
 
+// The program the unit holds before a download: a word of its own in every
+// register of X and Y.
+quint32 oldWord(int axis, int reg)
+{
+    return quint32(0xC1000100u + quint32(axis * 100 + reg));
+}
+
+void presetOldProgram(UnitSim &sim)
+{
+    for (int a : {0, 1})
+        for (int reg = 0; reg <= kLast; ++reg)
+            sim.control(QStringLiteral("reg %1 %2 %3").arg(QChar("XY"[a])).arg(reg).arg(oldWord(a, reg), 8, 16));
+}
+
+// The registers of X and Y that no longer hold it, as "X 13" (or a note
+// that the unit did not answer).
+QStringList changedFromOld(UnitSim &sim)
+{
+    QStringList changed;
+    for (int a : {0, 1})
+        for (int reg = 0; reg <= kLast; ++reg)
+            if (sim.registerWord(QChar("XY"[a]), reg) != std::optional<quint32>(oldWord(a, reg)))
+                changed << QStringLiteral("%1 %2").arg(QChar("XY"[a])).arg(reg);
+    return changed;
+}
+
 void runMenu(frmMain &m, bool download, int Index)
 {
     if (Index >= 0 && Index <= 4)
@@ -115,6 +142,9 @@ private slots:
     void editorMenus();
     void refusedWhole_data();
     void refusedWhole();
+    void allRefusedBeforeFirstLine_data();
+    void allRefusedBeforeFirstLine();
+    void fourAxisAllRefusedAfterParameters();
 
 private:
     // The line free, the monitor polling, the wait window gone, the
@@ -601,7 +631,8 @@ void TestTransfer2::allChains_data()
         << UnitKind::TwoAxis << false << "silent" << QStringList{timeOut};
     QTest::newRow("2-axis, DownLoad All, a value refused")
         << UnitKind::TwoAxis << true << "value"
-        << QStringList{"Bad Setting.\nY axis, RAT holds \"abc\" (not one number)."};
+        << QStringList{"Bad Setting.\nY axis, RAT holds \"abc\" (not one number).\n"
+                       "Nothing was sent: neither the parameters nor the program."};
     QTest::newRow("4-axis, DownLoad All") << UnitKind::FourAxis << true << "" << QStringList{};
     QTest::newRow("4-axis, UpLoad ALL, parameters time out")
         << UnitKind::FourAxis << false << "silent" << QStringList{timeOut};
@@ -742,7 +773,8 @@ void TestTransfer2::refusedWhole_data()
     QTest::newRow("File menu, All, one on Y: X is not sent either") << "menu" << 0 << false << true << y10 + none << 2011;
     QTest::newRow("File menu, X-axis: Y's is not counted") << "menu" << 1 << true << true << x53 + none << 2054;
     QTest::newRow("File menu, Y-axis: X's is not sent") << "menu" << 2 << true << false << "<sent>" << 54;
-    QTest::newRow("DownLoad All chain") << "all" << 0 << true << false << x53 + none << 2054;
+    QTest::newRow("DownLoad All chain")
+        << "all" << 0 << true << false << x53 + "Nothing was sent: neither the parameters nor the program." << 2054;
     QTest::newRow("2-axis editor's DownLoad") << "editor" << 0 << true << false << x53 + none << 2054;
 }
 
@@ -762,10 +794,7 @@ void TestTransfer2::refusedWhole()
     TransferRig rig(UnitKind::TwoAxis);
     QVERIFY(rig.connect());
     sendableParameters();
-    auto old = [](int axis, int reg) { return quint32(0xC1000100u + quint32(axis * 100 + reg)); };
-    for (int a : {0, 1})
-        for (int reg = 0; reg <= kLast; ++reg)
-            rig.sim->control(QStringLiteral("reg %1 %2 %3").arg(QChar("XY"[a])).arg(reg).arg(old(a, reg), 8, 16));
+    presetOldProgram(*rig.sim);
     QVERIFY(rig.sim->sync());
     QVERIFY(rig.put(0, 0, {"JMP", "5", "", "", ""}));
     QVERIFY(rig.put(3, 1, {"JMP", "7", "", "", ""}));
@@ -794,18 +823,16 @@ void TestTransfer2::refusedWhole()
     if (refusal == u"<sent>") {
         QCOMPARE(rig.dialogs.texts(), asked + QStringList{"Download Complete!!"});
         QCOMPARE(programLines(rx), writes('Y', {{3, "C1000007"}}));
-        QCOMPARE(rig.sim->registerWord('X', kLast), std::optional<quint32>(old(0, kLast)));
+        QCOMPARE(rig.sim->registerWord('X', kLast), std::optional<quint32>(oldWord(0, kLast)));
         checkEnded(rig);
         return;
     }
     QCOMPARE(rig.dialogs.texts(), (asked + QStringList{refusal, "Download Error!!"}));
     QCOMPARE(rig.dialogs.shown().last().title, QStringLiteral("Error"));
     QCOMPARE(programLines(rx), QStringList());
-    if (entry == u"all")   // the parameters went first, as the chain has it
-        QVERIFY(rx.contains(QStringLiteral("SET Y")));
-    for (int a : {0, 1})
-        for (int reg = 0; reg <= kLast; ++reg)
-            QCOMPARE(rig.sim->registerWord(QChar("XY"[a]), reg), std::optional<quint32>(old(a, reg)));
+    if (entry == u"all")   // the parameters are held back with the program
+        QVERIFY(!rx.contains(QStringLiteral("SET Y")));
+    QCOMPARE(changedFromOld(*rig.sim), QStringList());
     // Nothing began: the line is free, no wait window, the monitor as it was.
     QVERIFY(!LineHeld());
     QCOMPARE(g.TransferBusy, 0);
@@ -822,8 +849,118 @@ void TestTransfer2::refusedWhole()
     const QStringList y = writes('Y', {{3, "C1000007"}});
     QCOMPARE(programLines(rig.received()), Index == 1 ? x : x + y);
     QCOMPARE(rig.sim->registerWord('X', kLast), std::optional<quint32>(0x3E8));
-    QCOMPARE(rig.sim->registerWord('Y', 0), std::optional<quint32>(Index == 1 ? old(1, 0) : 0xC0000000u));
+    QCOMPARE(rig.sim->registerWord('Y', 0), std::optional<quint32>(Index == 1 ? oldWord(1, 0) : 0xC0000000u));
     checkEnded(rig);
+}
+
+void TestTransfer2::allRefusedBeforeFirstLine_data()
+{
+    QTest::addColumn<bool>("badRegister");    // X 13 holds INC 99999999
+    QTest::addColumn<bool>("secondRegister"); // Y 20 as well
+    QTest::addColumn<bool>("badParameter");   // Y's RAT holds "abc"
+    QTest::addColumn<QStringList>("told");
+    const QString x13 = QStringLiteral("ERROR :: X axis / Reg No. 13\nDATA \"99999999\" of INC cannot be sent: it is "
+                                       "beyond the -8388608 to 8388607 pulses the unit takes.\n");
+    const QString rat = QStringLiteral("Bad Setting.\nY axis, RAT holds \"abc\" (not one number).\n");
+    const QString nothing = QStringLiteral("neither the parameters nor the program.");
+    const QString error = QStringLiteral("Download Error!!");
+    QTest::newRow("a program register") << true << false << false
+                                        << QStringList{x13 + "Nothing was sent: " + nothing, error};
+    QTest::newRow("two program registers")
+        << true << true << false
+        << QStringList{x13 + "1 more register cannot be sent either; nothing was sent: " + nothing, error};
+    QTest::newRow("a parameter") << false << false << true << QStringList{rat + "Nothing was sent: " + nothing};
+    QTest::newRow("a parameter and a register")
+        << true << false << true << QStringList{rat + x13 + "Nothing was sent: " + nothing, error};
+}
+
+// File, DownLoad, All on the 2-axis unit checks the parameters and every
+// register of X and Y before its first parameter goes out: a refusal of
+// either puts no line at all on the wire, names what is refused and says
+// that nothing was sent; the unit keeps its parameters and its program.
+// Mended, both go.
+void TestTransfer2::allRefusedBeforeFirstLine()
+{
+    QFETCH(bool, badRegister);
+    QFETCH(bool, secondRegister);
+    QFETCH(bool, badParameter);
+    QFETCH(QStringList, told);
+
+    TransferRig rig(UnitKind::TwoAxis);
+    QVERIFY(rig.connect());
+    sendableParameters();
+    presetOldProgram(*rig.sim);
+    for (const char *letter : {"X", "Y"})
+        rig.sim->control(QStringLiteral("par %1 RAT 0BAD").arg(QLatin1String(letter)));
+    QVERIFY(rig.sim->sync());
+    rig.sim->clearLog();
+    QVERIFY(rig.put(13, 0, {"INC", badRegister ? "99999999" : "1000", "", "", ""}));
+    QVERIFY(rig.put(20, 1, {"INC", secondRegister ? "99999999" : "2000", "", "", ""}));
+    if (badParameter)
+        g.ParamTable[1][0] = QStringLiteral("abc");
+    g.TransferResult = 0;
+
+    rig.main->mnuZT260DoAll->trigger();
+    QCOMPARE(rig.dialogs.texts(), told);
+    QCOMPARE(rig.received(), QStringList());
+    for (QChar letter : {u'X', u'Y'})
+        QCOMPARE(rig.sim->parameter(letter, QStringLiteral("RAT")), std::optional<quint32>(0x0BAD));
+    QCOMPARE(changedFromOld(*rig.sim), QStringList());
+    QCOMPARE(g.TransferResult, badRegister ? 13 + 2001 : 0);
+    QVERIFY(!LineHeld());
+    QVERIFY(!LoadedMessageWindow());
+
+    // Mended: the parameters, then the program.
+    QVERIFY(rig.put(13, 0, {"INC", "1000", "", "", ""}));
+    QVERIFY(rig.put(20, 1, {"INC", "2000", "", "", ""}));
+    g.ParamTable[1][0] = QStringLiteral("1");
+    rig.dialogs.clear();
+    rig.main->mnuZT260DoAll->trigger();
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Download Complete!!"});
+    const QStringList rx = rig.received();
+    QVERIFY(rx.indexOf(QStringLiteral("SET Y")) >= 0);
+    QVERIFY(rx.indexOf(QStringLiteral("SET Y")) < rx.indexOf(QStringLiteral("IXS X0,C0000000")));
+    QCOMPARE(rig.sim->parameter(u'Y', QStringLiteral("RAT")), std::optional<quint32>(1));
+    QCOMPARE(rig.sim->registerWord('X', 13), std::optional<quint32>(0x3E8));
+    QCOMPARE(rig.sim->registerWord('Y', 20), std::optional<quint32>(0x7D0));
+    checkEnded(rig);
+}
+
+// The 4-axis DownLoad "All" sends the parameters, then opens the download
+// window: a download refused there says that the parameters went and the
+// program did not. A window opened from the Program menu still says that
+// nothing was sent.
+void TestTransfer2::fourAxisAllRefusedAfterParameters()
+{
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect());
+    sendableParameters();
+    QVERIFY(rig.put(13, 0, {"INC", "99999999", "", "", ""}));
+    frmMain &m = *rig.main;
+    m.mnuZT260DoAll->trigger();
+    QVERIFY(rig.received().contains(QStringLiteral("SET U")));
+    QCOMPARE(rig.dialogs.texts(), QStringList());
+
+    auto startX = [&] {
+        frmSendPrg *w = SendPrgWindow();
+        QVERIFY(w);
+        rig.sim->clearLog();
+        rig.dialogs.clear();
+        w->AllOpt[0]->click();
+        w->Start_botton->click();
+        QVERIFY(!SendPrgWindow());
+        QVERIFY(!rig.received().join(u' ').contains(QStringLiteral("PRX")));
+    };
+    const QString x13 = QStringLiteral("ERROR :: X axis / Reg No. 13\nDATA \"99999999\" of INC cannot be sent: divided "
+                                       "by the factor 1 of the axis's unit it is beyond the -8388608 to 8388607 "
+                                       "pulses the unit takes.\n");
+    startX();
+    QCOMPARE(rig.dialogs.texts(),
+             (QStringList{x13 + "The parameters were sent, the program was not.", "Download Error!!"}));
+
+    m.mnuZT260DoProgItem[1]->trigger();
+    startX();
+    QCOMPARE(rig.dialogs.texts(), (QStringList{x13 + "Nothing was sent.", "Download Error!!"}));
 }
 
 QTEST_MAIN(TestTransfer2)

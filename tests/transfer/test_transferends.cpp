@@ -3,6 +3,7 @@
 // stays silent, or the operator starts a second transfer.
 
 #include "RawSql.h"
+#include "StopRoads.h"
 #include "TransferRig.h"
 #include "Waits.h"
 #include "link/LineOwner.h"
@@ -128,6 +129,8 @@ private slots:
     void secondTransferRefused();
     void openWindowNamedInRefusal_data();
     void openWindowNamedInRefusal();
+    void stopDuringTransfer_data();
+    void stopDuringTransfer();
 };
 
 void TestTransferEnds::cleanup()
@@ -355,6 +358,88 @@ void TestTransferEnds::openWindowNamedInRefusal()
                                                                "first.")});
     QCOMPARE(rig.received(), before);
     open->Cancel_botton->click();
+    QVERIFY(!LineHeld());
+}
+
+void TestTransferEnds::stopDuringTransfer_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<int>("road");   // index into kStopRoads
+    for (int r = 0; r < int(std::size(kStopRoads)); ++r) {
+        QTest::addRow("2-axis download, %s", kStopRoads[r].name) << UnitKind::TwoAxis << true << r;
+        QTest::addRow("4-axis upload, %s", kStopRoads[r].name) << UnitKind::FourAxis << false << r;
+    }
+    QTest::newRow("2-axis upload, Program Stop") << UnitKind::TwoAxis << false << int(StopRoad::ProgramPause);
+    QTest::newRow("4-axis download, Program Stop on a paused drive")
+        << UnitKind::FourAxis << true << int(StopRoad::ProgramEnd);
+}
+
+// A stop taken while a program transfer holds the line goes out at once;
+// the transfer goes on whole (every register in the unit or the database,
+// every line of it on the wire, its own closing message).
+void TestTransferEnds::stopDuringTransfer()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(bool, download);
+    QFETCH(int, road);
+    const StopRoadCase &stop = kStopRoads[road];
+
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    frmMain &m = *rig.main;
+    const int last = kind == UnitKind::TwoAxis ? LastRegister(UnitKind::TwoAxis) : 39;
+    QStringList lines;   // the transfer's own, in order
+    for (int reg = 0; reg <= last; ++reg) {
+        const QString word = QStringLiteral("C1%1").arg(reg, 6, 16, QChar(u'0')).toUpper();
+        if (download) {
+            QVERIFY(rig.put(reg, 0, {"JMP", QString::number(reg), "", "", ""}));
+            lines << writeHead(kind, reg) + word;
+        } else {
+            lines << readLine(kind, reg);
+        }
+    }
+    if (!download)
+        loadJumps(rig, last + 1);
+    QVERIFY(rig.sim->sync());
+    rig.sim->clearLog();
+    PrepareStop(m, stop.road);
+
+    bool pressed = false;
+    bool heldWhenPressed = false;
+    const QString at = QStringLiteral("RX ") + lines[1];
+    rig.sim->watchLog([&](const QString &line) {
+        if (line != at || std::exchange(pressed, true))
+            return;
+        heldWhenPressed = TransferHoldsLine();
+        PressStop(m, stop.road);
+    });
+    transferX(rig, download, last);
+    rig.sim->watchLog({});
+
+    QVERIFY(pressed);
+    QVERIFY(heldWhenPressed);
+    QStringList rx = rig.received();
+    const int stopAt = rx.indexOf(QLatin1String(stop.line));
+    QVERIFY2(stopAt > 0, qPrintable(rx.join(u'|')));
+    rx.removeAt(stopAt);
+    QCOMPARE(rx.mid(0, lines.size()), lines);
+    QVERIFY2(stopAt < lines.size(), "the stop went out after the transfer");
+
+    const QStringList asked = stop.road == StopRoad::ProgramEnd
+                                  ? QStringList{QStringLiteral("Do you finish an Program drive? ( X-axis )")}
+                              : stop.road == StopRoad::IndexEnd
+                                  ? QStringList{QStringLiteral("Do you finish an index drive? ( X-axis )")}
+                                  : QStringList{};
+    QCOMPARE(rig.dialogs.texts(),
+             asked + QStringList{download ? QStringLiteral("Download Complete!!") : QStringLiteral("Upload Complete!!")});
+    if (download) {
+        for (int reg = 0; reg <= last; ++reg)
+            QCOMPARE(rig.sim->registerWord('X', reg), std::optional<quint32>(0xC1000000u + quint32(reg)));
+    } else {
+        QCOMPARE(storedX(rig, last + 1), jumps(last + 1));
+    }
+    QCOMPARE(DriveFlags(m, stop.road), QString::fromLatin1(stop.flags));
     QVERIFY(!LineHeld());
 }
 
