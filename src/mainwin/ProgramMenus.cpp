@@ -4,6 +4,7 @@
 // the program at once. The "All" entries put the parameters before the
 // program.
 
+#include "link/LineOwner.h"
 #include "link/LinePort.h"
 #include "link/MonitorHold.h"
 #include "mainwin/frmMain.h"
@@ -20,8 +21,13 @@ namespace {
 
 void openProgramWindow(frmMain &m, bool download, int Index)
 {
-    SetMessageLine1(download ? QStringLiteral("Data download PRGRAM") : QStringLiteral("Data upload PROGRAM"));
-    ShowMessageWindow();
+    // The wait window of a transfer running meanwhile (whose line refuses
+    // this window's Start) is neither retitled nor closed under it.
+    const bool ownWaitWindow = !TransferRunning();
+    if (ownWaitWindow) {
+        SetMessageLine1(download ? QStringLiteral("Data download PRGRAM") : QStringLiteral("Data upload PROGRAM"));
+        ShowMessageWindow();
+    }
     MonitorHold monitor;
     if (Index >= 0 && Index <= kAxes) {
         if (download)
@@ -35,7 +41,8 @@ void openProgramWindow(frmMain &m, bool download, int Index)
     // hold on the line keeps it quiet until the window closes.
     monitor.resume();
     m.ProgressBar1->setValue(0);
-    UnloadMessageWindow();
+    if (ownWaitWindow)
+        UnloadMessageWindow();
 }
 
 void programMenu(frmMain &m, bool download, int Index)

@@ -470,7 +470,8 @@ void TestIoWindow::doubleClicksThatDoNothing()
     io->Label5_DblClick(36);
     QCOMPARE(m_rig->wire(), QString());
     // A transfer holding the line, then the port closed: nothing goes out and
-    // the state words stay as they were.
+    // the state words stay as they were. The transfer's refusal is told for
+    // each switch; a closed port stays silent, as every switch does then.
     io->Check1->setChecked(false);
     const int threshold = m_rig->w->MSComm1->RThreshold();
     for (bool held : {true, false}) {
@@ -488,6 +489,9 @@ void TestIoWindow::doubleClicksThatDoNothing()
         if (held) {
             QCOMPARE(m_rig->wire(), QString());
             QCOMPARE(m_rig->w->MSComm1->RThreshold(), threshold);
+            const QString refused = QStringLiteral("A transfer is using the line: nothing was sent.");
+            QCOMPARE(m_rig->dialogs.texts(), (QStringList{refused, refused, refused}));
+            m_rig->dialogs.clear();
         }
     }
     QVERIFY(m_rig->dialogs.shown().isEmpty());
