@@ -82,6 +82,7 @@ private slots:
     void titleTakesTypingAtOnce();
     void titleRefusedWhenPasted();
     void titleKeptOverARestart();
+    void titleEditRefusedWhileTransferRuns();
     void exitHandsPollingBack_data();
     void exitHandsPollingBack();
 
@@ -697,6 +698,38 @@ void TestIoWindow::exitHandsPollingBack()
     QVERIFY(again);
     QCOMPARE(frmIo::IoPollStep, 0);
     QVERIFY(!w->Timer1->isActive());
+}
+
+// The title box would hold a running transfer, and its wait window's
+// Cancel, until it closed: while a transfer runs it does not open, and the
+// operator is told which transfer to wait for.
+void TestIoWindow::titleEditRefusedWhileTransferRuns()
+{
+    frmIo *io = open(QStringLiteral("4"));
+    frmIo::IoTitle[36] = QStringLiteral("Old title ");
+    io->Check1->setChecked(true);
+    bool opened = false;
+    auto closeEditor = [&] {
+        QTimer::singleShot(0, io, [&] {
+            if (frmTitleEdit *ed = TitleEditWindow()) {
+                opened = true;
+                ed->reject();
+            }
+        });
+    };
+    {
+        LineHold transfer(LineUser::Transfer);
+        transfer.NameTransfer(QStringLiteral("the program download"));
+        closeEditor();
+        QTest::mouseDClick(io->Label7[0], Qt::LeftButton);
+        QVERIFY(!opened);
+        QCOMPARE(m_rig->dialogs.texts(),
+                 QStringList{"The program download is running: nothing was changed.\nTry again once it has ended."});
+        QCOMPARE(frmIo::IoTitle[36], QStringLiteral("Old title "));
+    }
+    closeEditor();
+    QTest::mouseDClick(io->Label7[0], Qt::LeftButton);
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(TestIoWindow)
