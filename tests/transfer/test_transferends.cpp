@@ -135,6 +135,21 @@ QString changeRefused(UnitKind kind, bool download, const QString &outcome = QSt
     return name + QStringLiteral(" is running: ") + outcome + QStringLiteral("\nTry again once it has ended.");
 }
 
+// Runs the X transfer of transferX and, once the unit has received a line
+// beginning with `at`, does `act` once, while the transfer waits for the
+// unit's answer. Whether it acted.
+bool transferXActing(TransferRig &rig, bool download, int last, const QString &at, const std::function<void()> &act)
+{
+    bool acted = false;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line.startsWith(at) && !std::exchange(acted, true))
+            act();
+    });
+    transferX(rig, download, last);
+    rig.sim->watchLog({});
+    return acted;
+}
+
 // The X registers transferX moves on each model.
 int lastOf(UnitKind kind)
 {
@@ -442,15 +457,8 @@ void TestTransferEnds::scaleKeptDuringUpload()
     (*scale->options(0))[1]->click();
     (*scale->boxes(0))[1]->setText(QStringLiteral("0.001"));
 
-    bool pressed = false;
-    rig.sim->watchLog([&](const QString &line) {
-        if (line == u"RX PRX 30" && !std::exchange(pressed, true))
-            QTest::mouseClick(scale->OkButton, Qt::LeftButton);
-    });
-    transferX(rig, false, last);
-    rig.sim->watchLog({});
-
-    QVERIFY(pressed);
+    QVERIFY(transferXActing(rig, false, last, QStringLiteral("RX PRX 30"),
+                            [&] { QTest::mouseClick(scale->OkButton, Qt::LeftButton); }));
     QCOMPARE(rig.dialogs.texts(), (QStringList{changeRefused(rig.kind, false), "Upload Complete!!"}));
     QCOMPARE(tableX(rig, last), QStringList(last + 1, QStringLiteral("INC,1000")));
     QCOMPARE(g.ScaleSel[0], int16_t(0));
@@ -493,17 +501,8 @@ void TestTransferEnds::lineKeptDuringDownload()
     QVERIFY(m.mnuComItem[0]->isChecked() && !m.mnuComItem[1]->isChecked());
     QVERIFY(m.mnuBPS[2]->isChecked() && !m.mnuBPS[1]->isChecked());
 
-    bool chosen = false;
-    const QString at = QStringLiteral("RX ") + writeHead(kind, 20);
-    rig.sim->watchLog([&](const QString &line) {
-        if (!line.startsWith(at) || std::exchange(chosen, true))
-            return;
-        (menu == u"port" ? m.mnuComItem[1] : m.mnuBPS[1])->trigger();
-    });
-    transferX(rig, true, last);
-    rig.sim->watchLog({});
-
-    QVERIFY(chosen);
+    QVERIFY(transferXActing(rig, true, last, QStringLiteral("RX ") + writeHead(kind, 20),
+                            [&] { (menu == u"port" ? m.mnuComItem[1] : m.mnuBPS[1])->trigger(); }));
     QCOMPARE(rig.dialogs.texts(), (QStringList{changeRefused(kind, true), "Download Complete!!"}));
     const QStringList rx = rig.received();
     QCOMPARE(rx.size(), last + 1);
@@ -538,15 +537,8 @@ void TestTransferEnds::fileNotSavedDuringUpload()
     w->Text1->setText(QStringLiteral("half"));
     const QString path = QDir(AppPath()).filePath(QStringLiteral("half.zqd"));
 
-    bool pressed = false;
-    rig.sim->watchLog([&](const QString &line) {
-        if (line == u"RX IXR X10" && !std::exchange(pressed, true))
-            QTest::mouseClick(w->Command2, Qt::LeftButton);
-    });
-    transferX(rig, false, last);
-    rig.sim->watchLog({});
-
-    QVERIFY(pressed);
+    QVERIFY(transferXActing(rig, false, last, QStringLiteral("RX IXR X10"),
+                            [&] { QTest::mouseClick(w->Command2, Qt::LeftButton); }));
     QCOMPARE(rig.dialogs.texts(),
              (QStringList{changeRefused(rig.kind, false, QStringLiteral("nothing was saved.")), "Upload Complete!!"}));
     QVERIFY(!QFile::exists(path));
