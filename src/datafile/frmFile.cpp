@@ -185,11 +185,8 @@ void frmFile::Command1_Click()
     if (!name.isEmpty()) {
         // A transfer reads and writes the same tables while it waits for the
         // unit: a load in between would mix two setups.
-        if (LineHeld()) {
-            MsgBox(QStringLiteral("A transfer with the unit is running. Load the data file when it has ended."),
-                   MsgButtons::Ok, {}, MsgIcon::Exclamation);
+        if (!MayChangeTransferData(QStringLiteral("nothing was loaded.")))
             return;
-        }
         startProgress();
         DatLoadAct(QDir(Dir1->Path()).filePath(name), [this](int v) { showProgress(v); });
         endProgress();
@@ -200,6 +197,10 @@ void frmFile::Command1_Click()
 void frmFile::Command2_Click()
 {
     if (Text1->text().isEmpty())
+        return;
+    // A file saved while an upload writes the tables would hold half of
+    // the old program and half of the new; the window keeps its name.
+    if (!MayChangeTransferData(QStringLiteral("nothing was saved.")))
         return;
     if (!Text1->text().contains(u'.'))
         Text1->setText(Text1->text() + QStringLiteral(".zqd"));

@@ -7,6 +7,12 @@ namespace {
 bool ioPollActive = false;
 bool transferHolds = false;
 std::function<QString()> idleHolderName;   // of the hold that owns the line
+QString transferName;                      // of the hold that owns the line
+
+QString idleHolder()
+{
+    return idleHolderName ? idleHolderName() : QString();
+}
 }
 
 bool LineHeld()
@@ -23,17 +29,37 @@ QString TransferUsesLineText(const QString &outcome)
 {
     // An open window that keeps the line for a transfer not yet started
     // holds it as long as it stays open: what to close is the news.
-    const QString idle = idleHolderName ? idleHolderName() : QString();
+    const QString idle = idleHolder();
     return idle.isEmpty() ? QStringLiteral("A transfer is using the line: %1").arg(outcome)
                           : QStringLiteral("The \"%1\" window is open and keeps the line for its transfer: %2\n"
                                            "Close that window first.")
                                 .arg(idle, outcome);
 }
 
-void TellTransferUsesLine()
+void TellTransferUsesLine(const QString &outcome)
 {
     if (TransferHoldsLine())
-        MsgBox(TransferUsesLineText(QStringLiteral("nothing was started.")), MsgButtons::Ok, {}, MsgIcon::Exclamation);
+        MsgBox(TransferUsesLineText(outcome), MsgButtons::Ok, {}, MsgIcon::Exclamation);
+}
+
+bool TransferRunning()
+{
+    return TransferHoldsLine() && idleHolder().isEmpty();
+}
+
+QString TransferRunningText(const QString &outcome)
+{
+    QString name = transferName.isEmpty() ? QStringLiteral("a transfer with the unit") : transferName;
+    name[0] = name[0].toUpper();
+    return QStringLiteral("%1 is running: %2\nTry again once it has ended.").arg(name, outcome);
+}
+
+bool MayChangeTransferData(const QString &outcome)
+{
+    if (!TransferRunning())
+        return true;
+    MsgBox(TransferRunningText(outcome), MsgButtons::Ok, {}, MsgIcon::Exclamation);
+    return false;
 }
 
 bool MayWrite(LineUser who)
@@ -68,6 +94,7 @@ LineHold::LineHold(LineUser who)
         g.TransferBusy = 1;
         transferHolds = who == LineUser::Transfer;
         idleHolderName = nullptr;
+        transferName.clear();
         m_owns = true;
     }
 }
@@ -85,10 +112,17 @@ void LineHold::release()
     g.TransferBusy = 0;
     transferHolds = false;
     idleHolderName = nullptr;
+    transferName.clear();
 }
 
 void LineHold::NameIdleHolder(std::function<QString()> name)
 {
     if (m_owns)
         idleHolderName = std::move(name);
+}
+
+void LineHold::NameTransfer(const QString &name)
+{
+    if (m_owns)
+        transferName = name;
 }

@@ -24,6 +24,18 @@
 //
 // The shared TransferBusy is 1 exactly while a LineHold holds the line;
 // nothing else sets it, and it is read through LineHeld().
+//
+// A running transfer reads or writes, register by register, the scale, the
+// port, the line speed, the unit model and the program and parameter
+// tables: changed in between, the unit or the tables would get half of one
+// setup and half of another. Every road that changes any of them (or saves
+// them to a file) asks first, before it shows or closes anything:
+//
+//     if (!MayChangeTransferData())
+//         return;   // the operator has been told; everything stays as it was
+//
+// A window that stands open for a transfer not yet started (NameIdleHolder)
+// runs nothing: its transfer reads what it needs from its Start on.
 
 #include <QString>
 #include <functional>
@@ -51,13 +63,26 @@ bool LineHeld();
 // exchanges ended, a closed line included.
 bool TransferHoldsLine();
 
-// A transfer that could not take the line tells the operator why, once, when
-// another transfer holds it: "A transfer is using the line: nothing was
-// started.", or, when the holder is a window that stands open with nothing
-// running, that this window must be closed first.
-void TellTransferUsesLine();
+// A transfer (or another writer, with its own `outcome`) that could not take
+// the line tells the operator why, once, when a transfer holds it: "A
+// transfer is using the line: nothing was started.", or, when the holder is
+// a window that stands open with nothing running, that this window must be
+// closed first.
+void TellTransferUsesLine(const QString &outcome = QStringLiteral("nothing was started."));
 // The text of that refusal, ending in `outcome` ("nothing was started.").
 QString TransferUsesLineText(const QString &outcome);
+
+// Whether a transfer runs now: a transfer holds the line and is not a window
+// standing open with nothing running.
+bool TransferRunning();
+// The operator's message while one runs: which transfer (as it named
+// itself), `outcome` ("nothing was changed."), and to try again once it has
+// ended.
+QString TransferRunningText(const QString &outcome);
+// The one rule for changing what a transfer reads or writes: true when no
+// transfer runs; else the operator is told TransferRunningText(outcome) and
+// the answer is false.
+bool MayChangeTransferData(const QString &outcome = QStringLiteral("nothing was changed."));
 
 // The I/O window tells when its poll starts (window loaded) and ends.
 void SetIoPollActive(bool active);
@@ -81,6 +106,10 @@ public:
     // the window's name while nothing runs in it, the empty text while it
     // transfers. Asked only while this hold owns the line.
     void NameIdleHolder(std::function<QString()> name);
+    // A transfer names itself for the operator, as "the parameter upload":
+    // a change refused while it runs says which transfer to wait for.
+    // Asked only while this hold owns the line.
+    void NameTransfer(const QString &name);
 
 private:
     bool m_owns = false;

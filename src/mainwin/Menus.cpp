@@ -4,6 +4,7 @@
 #include "datafile/frmFile.h"
 #include "mainwin/SmallDialogs.h"
 #include "mainwin/frmMain.h"
+#include "link/LineOwner.h"
 #include "link/MonitorHold.h"
 #include "mainwin/frmIo.h"
 #include "params/frmDataGrid1.h"
@@ -23,10 +24,18 @@ void frmMain::wireMenus()
 {
     for (int i : {1, 2, 7})
         connect(mnufileitem[i], &QAction::triggered, this, [this, i] { mnufileitem_Click(i); });
+    // A ticked item toggles itself before its handler runs: the handler sets
+    // the ticks itself, and a refused choice leaves them as they were.
     for (int i = 0; i < 9; ++i)
-        connect(mnuComItem[i], &QAction::triggered, this, [this, i] { mnuComItem_Click(i); });
+        connect(mnuComItem[i], &QAction::triggered, this, [this, i](bool checked) {
+            mnuComItem[i]->setChecked(!checked);
+            mnuComItem_Click(i);
+        });
     for (int i = 0; i < 3; ++i)
-        connect(mnuBPS[i], &QAction::triggered, this, [this, i] { mnuBPS_Click(i); });
+        connect(mnuBPS[i], &QAction::triggered, this, [this, i](bool checked) {
+            mnuBPS[i]->setChecked(!checked);
+            mnuBPS_Click(i);
+        });
     for (int i = 0; i < 2; ++i)
         connect(mnuOptionItem[i], &QAction::triggered, this, [this, i] { mnuOptionItem_Click(i); });
     connect(mnuhelpItem[0], &QAction::triggered, this, [this] { mnuhelpItem_Click(0); });
@@ -58,6 +67,9 @@ void frmMain::mnuComItem_Click(int Index)
 {
     if (Index < 0 || Index > 8)
         return;
+    // A transfer would go on with another unit.
+    if (!MayChangeTransferData())
+        return;
     for (QAction *item : mnuComItem)
         item->setChecked(false);
     if (MSComm1->PortOpen())
@@ -86,10 +98,16 @@ void frmMain::mnuBPS_Click(int Index)
 {
     if (Index < 0 || Index > 2)
         return;
-    for (int i = 0; i < 3; ++i)
+    if (!MayChangeTransferData())
+        return;
+    SpeedTicks before;
+    for (int i = 0; i < 3; ++i) {
+        before[size_t(i)] = mnuBPS[i]->isChecked();
         mnuBPS[i]->setChecked(i == Index);
+    }
+    // The window puts the ticks back when it sends nothing.
     if (MSComm1->PortOpen())
-        ShowChgComWindow();
+        ShowChgComWindow(before);
 }
 
 void frmMain::mnuOptionItem_Click(int Index)

@@ -53,6 +53,7 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
         TellTransferUsesLine();
         return ParamTransferResult::Busy;
     }
+    hold.NameTransfer(download ? QStringLiteral("the parameter download") : QStringLiteral("the parameter upload"));
 
     const UnitKind kind = CurrentUnitKind();
     const int axes = AxisCount(kind);

@@ -4,6 +4,7 @@
 // the program at once. The "All" entries put the parameters before the
 // program.
 
+#include "link/LineOwner.h"
 #include "link/LinePort.h"
 #include "link/MonitorHold.h"
 #include "mainwin/frmMain.h"
@@ -25,8 +26,13 @@ QString waitTitle(bool download)
 
 void openProgramWindow(frmMain &m, bool download, int Index)
 {
-    SetMessageLine1(waitTitle(download));
-    ShowMessageWindow();
+    // The wait window of a transfer running meanwhile (whose line refuses
+    // this window's Start) is neither retitled nor closed under it.
+    const bool ownWaitWindow = !TransferRunning();
+    if (ownWaitWindow) {
+        SetMessageLine1(waitTitle(download));
+        ShowMessageWindow();
+    }
     MonitorHold monitor;
     if (Index >= 0 && Index <= kAxes) {
         if (download)
@@ -40,7 +46,8 @@ void openProgramWindow(frmMain &m, bool download, int Index)
     // hold on the line keeps it quiet until the window closes.
     monitor.resume();
     m.ProgressBar1->setValue(0);
-    UnloadMessageWindow();
+    if (ownWaitWindow)
+        UnloadMessageWindow();
 }
 
 void programMenu(frmMain &m, bool download, int Index)

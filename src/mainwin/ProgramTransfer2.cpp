@@ -205,6 +205,7 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
         TellTransferUsesLine();
         return std::nullopt;
     }
+    hold.NameTransfer(download ? QStringLiteral("the program download") : QStringLiteral("the program upload"));
     ProgramTable *table = OpenProgramTableOrTell(UnitKind::TwoAxis);
     if (!table)
         return std::nullopt;

@@ -93,6 +93,7 @@ void frmChgCom::OkButton_Click()
     const bool free = MayWrite(LineUser::Manual);
     if (free)
         m->MSComm1->setRThreshold(16);
+    bool sent = false;
     if (command.isEmpty())
         MsgBox(QStringLiteral("No speed is ticked in the Speed menu: nothing was sent."), MsgButtons::Ok,
                QStringLiteral("Message"));
@@ -101,21 +102,37 @@ void frmChgCom::OkButton_Click()
     else if (m->MSComm1->Output(command + u'\r') != MSComm::NoError)
         MsgBox(QStringLiteral("The port is not open."), MsgButtons::Ok, QStringLiteral("Message"));
     else
+        sent = true;
+    if (sent)
         MsgBox(QStringLiteral("If you want to reset the ZT260A/ZT460A. Please to tarn the power on again after you tun it off."),
                MsgButtons::Ok, QStringLiteral("Message"));
+    else
+        restoreTicks();
     m_monitor.reset();
     m_done = true;
     close();
 }
 
+void frmChgCom::restoreTicks()
+{
+    frmMain *m = MainWindow();
+    if (!m || !TicksBefore)
+        return;
+    for (size_t i = 0; i < TicksBefore->size(); ++i)
+        m->mnuBPS[i]->setChecked((*TicksBefore)[i]);
+}
+
 void frmChgCom::closeEvent(QCloseEvent *event)
 {
-    // Closed by its frame: the monitor polls again as after OK.
+    // Closed by its frame: the monitor polls again as after OK, and nothing
+    // was sent.
+    if (!m_done)
+        restoreTicks();
     m_monitor.reset();
     event->accept();
 }
 
-void ShowChgComWindow()
+void ShowChgComWindow(std::optional<SpeedTicks> ticksBefore)
 {
     if (chgCom) {
         chgCom->raise();
@@ -123,6 +140,7 @@ void ShowChgComWindow()
         return;
     }
     auto *w = new frmChgCom;
+    w->TicksBefore = ticksBefore;
     w->Form_Load();
     w->show();
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class QCheckBox;
@@ -13,6 +14,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+// The ticks of the main window's Speed items, 38400, 19200 and 9600BPS.
+using SpeedTicks = std::array<bool, 3>;
 
 // Serial speed change: tells the unit to switch its own line speed.
 class frmChgCom : public QWidget
@@ -25,11 +29,15 @@ public:
     QPushButton *OkButton = nullptr;
     void Form_Load();
     void OkButton_Click();
+    // The ticks before the Speed menu moved them: put back when the window
+    // closes without sending, so that they keep naming the unit's speed.
+    std::optional<SpeedTicks> TicksBefore;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void restoreTicks();
     std::optional<MonitorHold> m_monitor;
     bool m_done = false;
 };
@@ -85,8 +93,9 @@ frmVersion *VersionWindow();
 frmPass *PassWindow();
 frmSoption *SoptionWindow();
 
-// Opens the window, or brings it to the front when it is already open.
-void ShowChgComWindow();
+// Opens the window, or brings it to the front when it is already open (it
+// keeps the ticks it was opened with).
+void ShowChgComWindow(std::optional<SpeedTicks> ticksBefore = std::nullopt);
 void ShowVersionWindow();
 
 // The system information program: found on the PATH, since this platform

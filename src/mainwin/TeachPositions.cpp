@@ -1,6 +1,7 @@
 // The main window's "ABS.Position Set" button: the ticked axes' current
 // positions taught into the start register as absolute moves.
 
+#include "link/LineOwner.h"
 #include "link/MonitorHold.h"
 #include "mainwin/frmMain.h"
 #include "platform/Dialogs.h"
@@ -55,6 +56,10 @@ TeachRequest readBoxes(const frmMain &w, UnitKind kind)
 void frmMain::AbsPoSet_Click()
 {
     if (!AbsPoSet->isEnabled())
+        return;
+    // Refused before anything is asked, shown or closed: a running transfer
+    // keeps its wait window, and an upload would write over what is taught.
+    if (!MayChangeTransferData())
         return;
     ButtonHeld held(AbsPoSet);
     MonitorHold monitor;

@@ -246,11 +246,18 @@ void frmIo::closeEvent(QCloseEvent *event)
 
 namespace {
 // The main window's port when it is open and no transfer holds the line;
-// switches need it.
+// switches need it. A switch refused because a transfer holds the line is
+// told, so that the operator knows why its lamp did not change.
 MSComm *openPort()
 {
     frmMain *m = MainWindow();
-    return m && m->MSComm1->PortOpen() && MayWrite(LineUser::Manual) ? m->MSComm1 : nullptr;
+    if (!m || !m->MSComm1->PortOpen())
+        return nullptr;
+    if (!MayWrite(LineUser::Manual)) {
+        TellTransferUsesLine(QStringLiteral("nothing was sent."));
+        return nullptr;
+    }
+    return m->MSComm1;
 }
 
 bool titleMode(const QCheckBox *check)
@@ -268,10 +275,12 @@ void frmIo::Label5_DblClick(int index)
         editTitle(index, label);
         return;
     }
-    MSComm *port = openPort();
     // Only the axis outputs switch. With the port closed the state word is
     // left alone, so it keeps matching what the unit was last told.
-    if (index < 28 || !port)
+    if (index < 28)
+        return;
+    MSComm *port = openPort();
+    if (!port)
         return;
     const int axis = (index - 28) / 2;
     const int bit = 1 << ((index - 28) % 2);
@@ -287,8 +296,10 @@ void frmIo::Label5_DblClick(int index)
 
 void frmIo::Label6_DblClick(int index)
 {
+    if (index < 16 || index > 23 || titleMode(Check1))
+        return;
     MSComm *port = openPort();
-    if (index < 16 || index > 23 || titleMode(Check1) || !port)
+    if (!port)
         return;
     PortOutWord ^= int32_t(1) << (index - 16);
     port->Output(QStringLiteral("POT ") + SignedForm(PortOutWord) + u'\r');
@@ -320,6 +331,11 @@ void frmIo::Label8_DblClick(int index)
 void frmIo::editTitle(int titleIndex, QLabel *label)
 {
     if (titleIndex < 0 || titleIndex >= kIoTitles)
+        return;
+    // The title box waits for the operator: opened over a running transfer
+    // it would hold the transfer and keep its wait window's Cancel out of
+    // reach until it closes.
+    if (!MayChangeTransferData())
         return;
     TitleIndex = int16_t(titleIndex);
     QPointer<QLabel> guard(label);

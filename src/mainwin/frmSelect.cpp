@@ -1,5 +1,6 @@
 #include "mainwin/frmSelect.h"
 
+#include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
 #include "platform/MSComm.h"
 #include "shared/Shared.h"
@@ -50,13 +51,21 @@ frmSelect::~frmSelect()
 
 void frmSelect::Command1_Click()
 {
-    g.UnitModel = ModelText(UnitKind::TwoAxis);
-    Tag = QStringLiteral("1");
+    choose(UnitKind::TwoAxis);
 }
 
 void frmSelect::Command2_Click()
 {
-    g.UnitModel = ModelText(UnitKind::FourAxis);
+    choose(UnitKind::FourAxis);
+}
+
+void frmSelect::choose(UnitKind kind)
+{
+    // The model decides what a running transfer sends and reads; the window
+    // stays for a choice once it has ended.
+    if (!MayChangeTransferData())
+        return;
+    g.UnitModel = ModelText(kind);
     Tag = QStringLiteral("1");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Model choice: asked when no unit answered at start-up.
 
+#include "shared/UnitKind.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +27,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void choose(UnitKind kind);
 };
 
 // The model choice window while it is open, else nullptr.

@@ -414,6 +414,11 @@ void frmDataGrid1::listClick(PickList list)
     // Only an open picker takes a choice, for the grid that opened it.
     if (!w || !w->isVisible())
         return;
+    // A running parameter transfer reads or writes these settings.
+    if (!MayChangeTransferData()) {
+        w->hide();
+        return;
+    }
     const int index = w->currentRow();
     DataGrid *dg = grid(m_pickTab);
     const int row = dg->Row();
@@ -464,6 +469,11 @@ void frmDataGrid1::DBGrid2_CheckCell(int ColIndex)
     const int axis = ColIndex - 1;
     if (row < 0 || row >= GridRows(GridTab::Parameter) || axis < 0 || axis >= kAxes)
         return;
+    // Refused while a transfer runs: the cell shows the table's value again.
+    if (!MayChangeTransferData()) {
+        DBGrid2->WriteCell(row, ColIndex, ParamCellText(row, axis));
+        return;
+    }
     if (const auto value = ParamEntryValue(row, axis, DBGrid2->CellText(row, ColIndex))) {
         g.ParamTable[size_t(axis)][size_t(row)] = *value;
         return;

@@ -1,5 +1,6 @@
 #include "params/frmScaleSetup.h"
 
+#include "link/LineOwner.h"
 #include "params/ParamRequests.h"
 #include "params/ScaleSetup.h"
 #include "platform/Controls.h"
@@ -233,6 +234,10 @@ void frmScaleSetup::boxKeyPress(int axis, int unit, int &key)
 
 void frmScaleSetup::OkButton_Click()
 {
+    // A running transfer converts register by register with the factors in
+    // force: the window stays open with its entries for once it has ended.
+    if (!MayChangeTransferData())
+        return;
     const int axes = AxisCount(CurrentUnitKind());
     ScaleChoice choice;
     for (int a = 0; a < axes; ++a) {

@@ -1,5 +1,6 @@
 #include "program/BlockCopyWindows.h"
 
+#include "link/LineOwner.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FitToText.h"
@@ -45,7 +46,7 @@ QLineEdit *MakeRangeBox(QWidget *parent, const std::function<void(const QString 
 
 bool StartRefused(const std::optional<BlockCopyPlan> &plan, const QString &why)
 {
-    if (BlockCopyRunning())
+    if (BlockCopyRunning() || !MayChangeTransferData())
         return true;
     if (plan)
         return false;

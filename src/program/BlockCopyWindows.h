@@ -34,9 +34,9 @@ bool PassSourceClick(Form &form, const std::array<QCheckBox *, 4> &boxes, int ax
     return true;
 }
 
-// Start's first step: true, and nothing to run, while a block copy runs or
-// when the boxes give no plan (then "Bad Setting." is shown, with `why`
-// under it).
+// Start's first step: true, and nothing to run, while a block copy runs,
+// while a transfer runs (the operator told) or when the boxes give no plan
+// (then "Bad Setting." is shown, with `why` under it).
 bool StartRefused(const std::optional<BlockCopyPlan> &plan, const QString &why);
 
 // Sets a check box to a state without raising its click handler.

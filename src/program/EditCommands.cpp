@@ -1,11 +1,28 @@
 #include "program/EditCommands.h"
 
+#include "link/LineOwner.h"
 #include "platform/Dialogs.h"
 #include "program/FlexGrid.h"
 #include "program/ProgramGridModel.h"
 #include "program/ProgramTable.h"
 #include "program/RegisterClipboard.h"
 #include "shared/Shared.h"
+
+namespace {
+// Whether storing `fields` would change what register `reg` holds: a text
+// box closed on the text it was opened with changes nothing, and may close
+// while a transfer runs.
+bool changesRegister(const ProgramTable &table, int reg, const std::vector<std::pair<int, QString>> &fields)
+{
+    const auto record = table.Record(reg);
+    if (!record)
+        return true;
+    for (const auto &f : fields)
+        if (f.first < 0 || f.first >= record->size() || (*record)[f.first] != f.second)
+            return true;
+    return false;
+}
+} // namespace
 
 std::optional<std::vector<QStringList>> ReadProgram(ProgramTable &table)
 {
@@ -21,6 +38,8 @@ bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,
                   const std::vector<std::pair<int, QString>> &fields)
 {
     const int reg = RegisterOfRow(row);
+    if (changesRegister(table, reg, fields) && !MayChangeTransferData())
+        return false;
     const bool ok = table.WriteFields(reg, fields);
     if (!ok)
         table.ReportFailure(QStringLiteral("Register %1 could not be stored.").arg(reg));
@@ -61,7 +80,7 @@ void RecordSelection(FlexGrid &grid, int gridAxes)
 
 bool CopySelection(ProgramTable &table, int gridAxes, bool cut)
 {
-    if (clip.SelGrid != gridAxes)
+    if (clip.SelGrid != gridAxes || (cut && !MayChangeTransferData()))
         return false;
     const RegisterRun run{SelectionAxis(clip.SelCol), RegisterOfRow(clip.SelTopRow), clip.SelCount};
     // Checked before anything is read or written: part of a selection is
@@ -81,16 +100,21 @@ bool CopySelection(ProgramTable &table, int gridAxes, bool cut)
     return true;
 }
 
-void PasteBuffer(ProgramTable &table, int axis, int first)
+bool PasteBuffer(ProgramTable &table, int axis, int first)
 {
+    if (!MayChangeTransferData())
+        return false;
     const ClipOutcome r = PasteRegisters(table, axis, first);
     if (!r.ok)
         table.ReportFailure(QStringLiteral("The registers could not be pasted; the program is unchanged."));
     ReportLeftOut(r.leftOut, table.LastRegister());
+    return true;
 }
 
 bool ClearAsked(ProgramTable &table, const QString &question)
 {
+    if (!MayChangeTransferData())
+        return false;
     if (MsgBox(question, MsgButtons::OkCancel, QStringLiteral("Message"), MsgIcon::Critical) != MsgResult::Ok)
         return false;
     if (!ClearProgram(table))

@@ -2,7 +2,8 @@
 // What the Edit menus and grids of both program editors share: recording a
 // selection dragged over a grid, and Cut, Copy, Paste and clearing the whole
 // program through the shared copy buffer, with the operator told of every
-// failure and of rows that did not fit.
+// failure and of rows that did not fit. Whatever writes the program asks
+// first whether a transfer runs, and is refused then with nothing done.
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,9 @@ std::optional<std::vector<QStringList>> ReadProgram(ProgramTable &table);
 
 // Stores fields (column, text) of the register in grid row `row`; the grid
 // then shows what the record holds, stored or not. False, with the
-// operator told, when the store was refused.
+// operator told, when the store was refused (by the database, or because a
+// transfer runs and the fields would change the register: then nothing is
+// written or shown).
 bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,
                   const std::vector<std::pair<int, QString>> &fields);
 
@@ -32,14 +35,17 @@ void RecordSelection(FlexGrid &grid, int gridAxes);
 
 // Copies (with `cut`, then empties) the selection the editor's own grid
 // recorded last. False, with nothing done, when the last selection came
-// from the other editor's grid or none was made. A selection reaching past
+// from the other editor's grid or none was made, or when a cut is refused
+// while a transfer runs. A selection reaching past
 // the table's last register is refused as a whole, with a message.
 bool CopySelection(ProgramTable &table, int gridAxes, bool cut);
 
 // Writes the buffer's rows into `axis` from register `first` down; rows
-// past the table's end are left out and counted in a message.
-void PasteBuffer(ProgramTable &table, int axis, int first);
+// past the table's end are left out and counted in a message. False, with
+// nothing done, while a transfer runs.
+bool PasteBuffer(ProgramTable &table, int axis, int first);
 
 // Asks `question` (OK and Cancel, stop icon, title "Message"); on OK
-// empties every axis field of every register. True when it was answered OK.
+// empties every axis field of every register. True when it was answered OK;
+// false, and nothing asked, while a transfer runs.
 bool ClearAsked(ProgramTable &table, const QString &question);

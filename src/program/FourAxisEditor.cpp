@@ -420,8 +420,10 @@ void FourAxisEditor::paste()
 {
     // The rows go into the axis of the cursor's column, from its register down.
     const int axis = SelectionAxis(grid.Col());
+    // Refused while a transfer runs: the cursor stays where it was.
+    if (!PasteBuffer(m_table, axis, RegisterOfRow(grid.Row())))
+        return;
     grid.setCol(AxisStartColumn(axis));
-    PasteBuffer(m_table, axis, RegisterOfRow(grid.Row()));
     Refresh();
     hidePickers();
     Form_Activate();

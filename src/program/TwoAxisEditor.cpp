@@ -1,5 +1,6 @@
 #include "program/TwoAxisEditor.h"
 
+#include "link/LineOwner.h"
 #include "platform/Dialogs.h"
 #include "program/EditCommands.h"
 #include "program/ProgramTable.h"
@@ -155,6 +156,9 @@ void TwoAxisEditor::MSFlexGrid1_DblClick()
     for (const EntryBox &box : kEntryBoxes) {
         if (box.col != col)
             continue;
+        // Told before the box opens, not after the operator typed into it.
+        if (!MayChangeTransferData())
+            return;
         // A double quote or a control character could not travel through a
         // data file and back: the box refuses it and keeps the text, so the
         // operator can mend it.
@@ -236,8 +240,10 @@ void TwoAxisEditor::paste()
 {
     // The rows go into the axis of the cursor's column, from its register down.
     const int axis = SelectionAxis(grid.Col());
+    // Refused while a transfer runs: the cursor stays where it was.
+    if (!PasteBuffer(m_table, axis, RegisterOfRow(grid.Row())))
+        return;
     grid.setCol(AxisStartColumn(axis));
-    PasteBuffer(m_table, axis, RegisterOfRow(grid.Row()));
     hideLists();
     Form_Activate();
 }

@@ -392,6 +392,7 @@ void TransferWindow::Start_botton_Click()
             jobs.push_back({i + 1, *rangeNumber(Text1[i]->text()), *rangeNumber(Text2[i]->text())});
     }
 
+    m_hold->NameTransfer(QStringLiteral("%1 of the \"%2\" window").arg(RunningName(), windowTitle().trimmed()));
     g.TransferResult = 0;
     m_running = true;
     lockForTransfer();

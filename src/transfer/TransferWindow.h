@@ -116,6 +116,8 @@ protected:
     virtual bool StopsAt(int result) const = 0;
     virtual std::optional<ClosingMessage> Closing(int result) const = 0;
     virtual QString ProgressCaption() const = 0;
+    // What the window runs, for the operator: "the program upload".
+    virtual QString RunningName() const = 0;
     // After the walk through the axes, before the progress dialog goes.
     virtual void AfterTransfer() {}
     // Runs the loop over one axis (0 X .. 3 U) on the main window's port, in

@@ -25,6 +25,7 @@ protected:
     bool StopsAt(int result) const override { return result >= 2000; }
     std::optional<ClosingMessage> Closing(int result) const override { return UploadClosing(result); }
     QString ProgressCaption() const override { return QStringLiteral("ZT260A/ZT460A UpLoad"); }
+    QString RunningName() const override { return QStringLiteral("the program upload"); }
     void AfterTransfer() override;
 };
 

@@ -38,6 +38,7 @@ protected:
     bool StopsAt(int result) const override { return result > 2000; }
     std::optional<ClosingMessage> Closing(int result) const override { return DownloadClosing(result); }
     QString ProgressCaption() const override { return QStringLiteral("ZT260A/ZT460A DownLoad"); }
+    QString RunningName() const override { return QStringLiteral("the program download"); }
 
 private:
     // The words of the download Start runs, checked before its first axis.

@@ -313,9 +313,10 @@ void TestFileWindow::loadWaitsForTransfer()
     {
         LineHold transfer(LineUser::Transfer);
         QVERIFY(transfer.owns());
+        transfer.NameTransfer(QStringLiteral("the parameter upload"));
         w->Command1_Click();
         QCOMPARE(rig.dialogs.texts(),
-                 QStringList{"A transfer with the unit is running. Load the data file when it has ended."});
+                 QStringList{"The parameter upload is running: nothing was loaded.\nTry again once it has ended."});
         QCOMPARE(g.ParamTable[0][0], QStringLiteral("0"));
         QVERIFY(w && w->isVisible());
     }

@@ -1,8 +1,10 @@
 // The exchange engine on its own against the simulated unit: every way a
 // wait can end, pause and cancel, lines that must not be taken, the receive
-// drain; and the line owner's rule as a table.
+// drain; and the line owner's rules as tables: who may write, and whether
+// what a transfer reads or writes may change.
 
 #include "Pty.h"
+#include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "UnitSim.h"
 #include "link/LineExchange.h"
@@ -83,6 +85,8 @@ private slots:
     void ownerRule_data();
     void ownerRule();
     void holdsDoNotStack();
+    void changeRule_data();
+    void changeRule();
 
 private:
     bool open(UnitSim &sim);
@@ -473,6 +477,63 @@ void TestLineExchange::holdsDoNotStack()
     QVERIFY(next.owns());
     first.release();   // a second release does not free another's hold
     QVERIFY(LineHeld());
+}
+
+void TestLineExchange::changeRule_data()
+{
+    QTest::addColumn<QString>("holder");    // nobody, drive, idle window, transfer
+    QTest::addColumn<QString>("name");      // the transfer's own name, if it gave one
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("told");      // empty: the change may go ahead
+    const QString again = QStringLiteral("\nTry again once it has ended.");
+    QTest::newRow("nobody") << "nobody" << "" << "nothing was changed." << "";
+    QTest::newRow("a drive start") << "drive" << "" << "nothing was changed." << "";
+    QTest::newRow("a transfer window open, nothing running")
+        << "idle window" << "the program download of the \"Download Program\" window" << "nothing was changed." << "";
+    QTest::newRow("a parameter upload")
+        << "transfer" << "the parameter upload" << "nothing was changed."
+        << "The parameter upload is running: nothing was changed." + again;
+    QTest::newRow("a transfer window running")
+        << "running window" << "the program download of the \"Download Program\" window" << "nothing was saved."
+        << "The program download of the \"Download Program\" window is running: nothing was saved." + again;
+    QTest::newRow("a transfer that gave no name")
+        << "transfer" << "" << "nothing was loaded."
+        << "A transfer with the unit is running: nothing was loaded." + again;
+}
+
+// Whether what a transfer reads or writes may change: only a running
+// transfer says no, once, in a box that names it; a window that stands
+// open for a transfer not yet started and a drive start let it change.
+void TestLineExchange::changeRule()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, name);
+    QFETCH(QString, outcome);
+    QFETCH(QString, told);
+    ScriptedDialogs dialogs;
+    std::optional<LineHold> hold;
+    if (holder == u"drive") {
+        hold.emplace(LineUser::Drive);
+    } else if (holder != u"nobody") {
+        hold.emplace(LineUser::Transfer);
+        const bool idle = holder == u"idle window";
+        if (holder.endsWith(u"window"))
+            hold->NameIdleHolder([idle] { return idle ? QStringLiteral("Download Program") : QString(); });
+        if (!name.isEmpty())
+            hold->NameTransfer(name);
+    }
+    QCOMPARE(TransferRunning(), !told.isEmpty());
+    QCOMPARE(MayChangeTransferData(outcome), told.isEmpty());
+    QCOMPARE(dialogs.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+
+    // Given back, the line keeps no name: the next transfer tells its own.
+    hold.reset();
+    QVERIFY(MayChangeTransferData());
+    LineHold next(LineUser::Transfer);
+    dialogs.clear();
+    QVERIFY(!MayChangeTransferData());
+    QCOMPARE(dialogs.texts(),
+             QStringList{"A transfer with the unit is running: nothing was changed.\nTry again once it has ended."});
 }
 
 QTEST_MAIN(TestLineExchange)

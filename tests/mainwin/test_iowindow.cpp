@@ -82,6 +82,7 @@ private slots:
     void titleTakesTypingAtOnce();
     void titleRefusedWhenPasted();
     void titleKeptOverARestart();
+    void titleEditRefusedWhileTransferRuns();
     void exitHandsPollingBack_data();
     void exitHandsPollingBack();
 
@@ -470,7 +471,8 @@ void TestIoWindow::doubleClicksThatDoNothing()
     io->Label5_DblClick(36);
     QCOMPARE(m_rig->wire(), QString());
     // A transfer holding the line, then the port closed: nothing goes out and
-    // the state words stay as they were.
+    // the state words stay as they were. The transfer's refusal is told for
+    // each switch; a closed port stays silent, as every switch does then.
     io->Check1->setChecked(false);
     const int threshold = m_rig->w->MSComm1->RThreshold();
     for (bool held : {true, false}) {
@@ -488,6 +490,9 @@ void TestIoWindow::doubleClicksThatDoNothing()
         if (held) {
             QCOMPARE(m_rig->wire(), QString());
             QCOMPARE(m_rig->w->MSComm1->RThreshold(), threshold);
+            const QString refused = QStringLiteral("A transfer is using the line: nothing was sent.");
+            QCOMPARE(m_rig->dialogs.texts(), (QStringList{refused, refused, refused}));
+            m_rig->dialogs.clear();
         }
     }
     QVERIFY(m_rig->dialogs.shown().isEmpty());
@@ -693,6 +698,38 @@ void TestIoWindow::exitHandsPollingBack()
     QVERIFY(again);
     QCOMPARE(frmIo::IoPollStep, 0);
     QVERIFY(!w->Timer1->isActive());
+}
+
+// The title box would hold a running transfer, and its wait window's
+// Cancel, until it closed: while a transfer runs it does not open, and the
+// operator is told which transfer to wait for.
+void TestIoWindow::titleEditRefusedWhileTransferRuns()
+{
+    frmIo *io = open(QStringLiteral("4"));
+    frmIo::IoTitle[36] = QStringLiteral("Old title ");
+    io->Check1->setChecked(true);
+    bool opened = false;
+    auto closeEditor = [&] {
+        QTimer::singleShot(0, io, [&] {
+            if (frmTitleEdit *ed = TitleEditWindow()) {
+                opened = true;
+                ed->reject();
+            }
+        });
+    };
+    {
+        LineHold transfer(LineUser::Transfer);
+        transfer.NameTransfer(QStringLiteral("the program download"));
+        closeEditor();
+        QTest::mouseDClick(io->Label7[0], Qt::LeftButton);
+        QVERIFY(!opened);
+        QCOMPARE(m_rig->dialogs.texts(),
+                 QStringList{"The program download is running: nothing was changed.\nTry again once it has ended."});
+        QCOMPARE(frmIo::IoTitle[36], QStringLiteral("Old title "));
+    }
+    closeEditor();
+    QTest::mouseDClick(io->Label7[0], Qt::LeftButton);
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(TestIoWindow)

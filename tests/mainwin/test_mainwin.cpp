@@ -48,6 +48,8 @@ private slots:
     void speedTicks();
     void speedChangeSends_data();
     void speedChangeSends();
+    void speedTicksNameWhatWasSent_data();
+    void speedTicksNameWhatWasSent();
     void scanTime_data();
     void scanTime();
     void scanTimeKeepsIoOwnership();
@@ -59,6 +61,7 @@ private slots:
     void portErrorTexts();
     void modelChoiceKeys_data();
     void modelChoiceKeys();
+    void modelKeptWhileTransferRuns();
 
 private:
     bool openPort(int port = 1);
@@ -489,6 +492,83 @@ void TestMainWin::modelChoiceKeys()
     QCOMPARE(s.Tag, QStringLiteral("1"));
     QCOMPARE(g.UnitModel, chosen);
     QCOMPARE(m_main->MSComm1->PortOpen(), !portClosed);
+}
+
+void TestMainWin::speedTicksNameWhatWasSent_data()
+{
+    QTest::addColumn<QString>("holder");   // nobody, transfer (running), window (open, nothing running)
+    QTest::addColumn<QString>("end");      // how the speed window ends: OK or frame
+    QTest::addColumn<bool>("opens");       // the speed window opens
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("told");
+    const QString hint = "If you want to reset the ZT260A/ZT460A. Please to tarn the power on again after you tun it off.";
+    QTest::newRow("sent") << "nobody" << "OK" << true << QByteArray("SCI 19200\r") << hint;
+    QTest::newRow("window closed by its frame") << "nobody" << "frame" << true << QByteArray() << "";
+    QTest::newRow("a transfer runs") << "transfer" << "" << false << QByteArray()
+                                     << "The parameter download is running: nothing was changed.\n"
+                                        "Try again once it has ended.";
+    QTest::newRow("line kept by an idle transfer window")
+        << "window" << "OK" << true << QByteArray()
+        << "The \"Upload Program\" window is open and keeps the line for its transfer: nothing was sent.\n"
+           "Close that window first.";
+}
+
+// 9600BPS ticked, 19200BPS chosen with the port open: the tick moves only
+// when the unit was sent the new speed; refused, closed unsent or refused
+// by a transfer, the tick stays on 9600BPS, so the settings file keeps the
+// unit's speed.
+void TestMainWin::speedTicksNameWhatWasSent()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, end);
+    QFETCH(bool, opens);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, told);
+    QVERIFY(openPort());
+    std::optional<LineHold> hold;
+    if (holder != u"nobody") {
+        hold.emplace(LineUser::Transfer);
+        if (holder == u"window")
+            hold->NameIdleHolder([] { return QStringLiteral("Upload Program"); });
+        else
+            hold->NameTransfer(QStringLiteral("the parameter download"));
+    }
+    m_main->mnuBPS[1]->trigger();
+    QCOMPARE(ChgComWindow() != nullptr, opens);
+    if (frmChgCom *w = ChgComWindow()) {
+        QVERIFY(m_main->mnuBPS[1]->isChecked() && !m_main->mnuBPS[2]->isChecked());
+        if (end == u"OK")
+            w->OkButton_Click();
+        else
+            w->close();
+    }
+    QVERIFY(WaitUntil([] { return ChgComWindow() == nullptr; }, kEventWaitMs) == WaitResult::Done);
+    QCOMPARE(allSent(), line);
+    QCOMPARE(m_dialogs->texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    const bool moved = !line.isEmpty();
+    QCOMPARE(m_main->mnuBPS[1]->isChecked(), moved);
+    QCOMPARE(m_main->mnuBPS[2]->isChecked(), !moved);
+    QVERIFY(!m_main->mnuBPS[0]->isChecked());
+}
+
+// The model choice while a transfer runs is refused and told; the window
+// waits for a choice once it has ended.
+void TestMainWin::modelKeptWhileTransferRuns()
+{
+    g.UnitModel = QStringLiteral("4");
+    frmSelect s;
+    {
+        LineHold transfer(LineUser::Transfer);
+        transfer.NameTransfer(QStringLiteral("the program upload"));
+        s.Command1->click();
+        QCOMPARE(g.UnitModel, QStringLiteral("4"));
+        QVERIFY(s.Tag.isEmpty());
+        QCOMPARE(m_dialogs->texts(),
+                 QStringList{"The program upload is running: nothing was changed.\nTry again once it has ended."});
+    }
+    s.Command1->click();
+    QCOMPARE(g.UnitModel, QStringLiteral("2"));
+    QCOMPARE(s.Tag, QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestMainWin)

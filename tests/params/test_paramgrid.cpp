@@ -1,7 +1,7 @@
 // The parameter grid window: its database (created, refused when damaged),
 // the first fill from the tables, pickers, typed parameters with their
-// checks and range display, the cursor rule, and the DownLoad and UpLoad
-// menus against the simulated unit.
+// checks and range display, the cursor rule, the DownLoad and UpLoad menus
+// against the simulated unit, and the cells refused while a transfer runs.
 
 // The transfer tests' tables; not every helper of theirs is used here.
 #pragma GCC diagnostic push
@@ -128,6 +128,8 @@ private slots:
     void menusAgainstUnit();
     void closedDuringTransfer();
     void openedOncePerLoad();
+    void cellsRefusedWhileTransferRuns_data();
+    void cellsRefusedWhileTransferRuns();
 
 private:
     frmDataGrid1 *openGrid();
@@ -645,6 +647,66 @@ void TestParamGrid::openedOncePerLoad()
     w->close();
     QTRY_VERIFY(w.isNull());
     QCOMPARE(openGrid()->DBGrid2->CellText(0, 1), QStringLiteral("7"));
+}
+
+void TestParamGrid::cellsRefusedWhileTransferRuns_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("list");   // empty: a typed cell
+    QTest::newRow("Mode picker") << 0 << 0 << 1 << "List1";
+    QTest::newRow("Home Search picker") << 1 << 6 << 2 << "List10";
+    QTest::newRow("typed parameter") << 2 << 1 << 3 << "";
+}
+
+// While a transfer runs a picker choice or a typed number is refused with
+// the transfer named; the tables, the database and the cell keep what they
+// held. Once the transfer has ended the same choice is stored.
+void TestParamGrid::cellsRefusedWhileTransferRuns()
+{
+    QFETCH(int, tab);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, list);
+    FillTables(4);
+    frmDataGrid1 *w = openGrid();
+    w->SSTab1->setCurrentIndex(tab);
+    DataGrid *grid = w->grid(GridTab(tab));
+    const QString cell = grid->CellText(row, col);
+    auto change = [&] {
+        if (list.isEmpty()) {
+            typeInto(grid, row, col, QStringLiteral("77"), [](QLineEdit *editor) { QTest::keyClick(editor, Qt::Key_Return); });
+            return;
+        }
+        moveTo(grid, row, col);
+        grid->cellButton()->click();
+        auto *picker = w->findChild<QListWidget *>(list);
+        QVERIFY(picker && picker->isVisible());
+        clickEntry(picker, picker->item(0)->text() == cell ? 1 : 0);
+        QVERIFY(!picker->isVisible());
+    };
+    const auto mode = g.ModeSetTable;
+    const auto home = g.HomeSetTable;
+    const auto params = g.ParamTable;
+    const auto rows = stored(GridTab(tab));
+    {
+        LineHold transfer(LineUser::Transfer);
+        transfer.NameTransfer(QStringLiteral("the parameter download"));
+        change();
+        QCOMPARE(m_dialogs->texts(),
+                 QStringList{"The parameter download is running: nothing was changed.\nTry again once it has ended."});
+        QVERIFY(g.ModeSetTable == mode);
+        QVERIFY(g.HomeSetTable == home);
+        QVERIFY(g.ParamTable == params);
+        QCOMPARE(grid->CellText(row, col), cell);
+        QVERIFY(stored(GridTab(tab)) == rows);
+    }
+    m_dialogs->clear();
+    change();
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QVERIFY(g.ModeSetTable != mode || g.HomeSetTable != home || g.ParamTable != params);
+    QVERIFY(grid->CellText(row, col) != cell);
 }
 
 QTEST_MAIN(TestParamGrid)

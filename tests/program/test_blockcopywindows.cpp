@@ -1,11 +1,13 @@
 // The block copy windows offscreen, on the 4-axis program: opened from the
 // 4-axis editor, their boxes' rules, Start's results and refusals, a move
 // whose ranges overlap, the expanded window's questions, and the editor
-// showing the result from the same first row.
+// showing the result from the same first row; Start refused while a
+// transfer runs.
 
 #include "ProgramState.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
+#include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
 #include "platform/Timer.h"
 #include "platform/frmMessage.h"
@@ -65,6 +67,8 @@ private slots:
     void expandedRefusesSourceWithoutDestination();
     void nothingStartsInside();
     void noEditorOpened();
+    void refusedWhileTransferRuns_data();
+    void refusedWhileTransferRuns();
 
 private:
     frmEditActMain *openNormal();
@@ -439,6 +443,64 @@ void TestBlockCopyWindows::noEditorOpened()
     QVERIFY(!PrgEdit2Window());
     QVERIFY(!PrgEditWindow());
     QVERIFY(m_main->Timer1->isActive());
+}
+
+void TestBlockCopyWindows::refusedWhileTransferRuns_data()
+{
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("normal window") << false;
+    QTest::newRow("expanded window") << true;
+}
+
+// Start while a transfer runs is refused with the transfer named, before
+// any question: the program stays, the window stays with its boxes, and the
+// transfer's wait window stays with its Cancel. Once the transfer has ended
+// the same Start copies.
+void TestBlockCopyWindows::refusedWhileTransferRuns()
+{
+    QFETCH(bool, expanded);
+    fill(0, 10);
+    const std::vector<QStringList> before = table().ReadAll();
+    QWidget *window = nullptr;
+    QLineEdit *end = nullptr;
+    QPushButton *start = nullptr;
+    if (expanded) {
+        frmEditAct *x = openExpanded();
+        QVERIFY(x);
+        QTest::mouseClick(x->XCheck, Qt::LeftButton);
+        QTest::mouseClick(x->XCheckY, Qt::LeftButton);
+        std::tie(window, end, start) = std::tuple(x, x->X_REG_E, x->Start_Button);
+    } else {
+        frmEditActMain *w = openNormal();
+        QVERIFY(w);
+        QTest::mouseClick(w->XCheck, Qt::LeftButton);
+        QTest::mouseClick(w->XCheckY, Qt::LeftButton);
+        std::tie(window, end, start) = std::tuple(w, w->X_REG_E, w->Start_botton);
+    }
+    type(end, QStringLiteral("9"));
+
+    {
+        LineHold transfer(LineUser::Transfer);
+        transfer.NameTransfer(QStringLiteral("the program upload"));
+        SetMessageLine1(QStringLiteral("Data upload PROGRAM"));
+        ShowMessageWindow(true);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts(),
+                 QStringList{"The program upload is running: nothing was changed.\nTry again once it has ended."});
+        QVERIFY(table().ReadAll() == before);
+        QVERIFY(window->isVisible());
+        QCOMPARE(end->text(), QStringLiteral("9"));
+        frmMessage *wait = LoadedMessageWindow();
+        QVERIFY(wait && wait->isVisible() && wait->cmdCancel->isVisible());
+        QCOMPARE(wait->Label1->text(), QStringLiteral("Data upload PROGRAM"));
+    }
+    UnloadMessageWindow();
+    m_dialogs->clear();
+    m_dialogs->answer(MsgResult::Yes);
+    m_dialogs->answer(MsgResult::Ok);
+    QTest::mouseClick(start, Qt::LeftButton);
+    for (int k = 0; k < 10; ++k)
+        QCOMPARE(table().Axis(k, 1), std::optional(rowFor(k, 0)));
 }
 
 QTEST_MAIN(TestBlockCopyWindows)

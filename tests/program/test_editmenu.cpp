@@ -1,13 +1,18 @@
 // The 4-axis editor's Edit menu on a program database of its own: cut,
 // copy and paste of one axis's registers through the shared copy buffer,
 // clearing the program, the table's bounds, and commands that are all or
-// nothing when the database refuses a store.
+// nothing when the database refuses a store; and every road of both
+// editors that writes the program, refused while a transfer runs.
 
 #include "EditorRig.h"
+#include "link/LineOwner.h"
 #include "program/RegisterClipboard.h"
+#include "program/TwoAxisEditor.h"
 #include "shared/Shared.h"
 
 #include <QtTest>
+
+Q_DECLARE_METATYPE(UnitKind)
 
 namespace {
 
@@ -38,6 +43,8 @@ private slots:
     void refusedStoreChangesNothing();
     void clearAsksFirst();
     void selectionOfTheOtherEditor();
+    void refusedWhileTransferRuns_data();
+    void refusedWhileTransferRuns();
 
 private:
     // Fills registers first..first+count-1 of every axis with distinct values.
@@ -274,6 +281,141 @@ void TestEditMenu::selectionOfTheOtherEditor()
     r->ed.grid.setCursor(RowOfRegister(3), 17);
     r->ed.EditItem_Click(Paste);
     QCOMPARE(r->fixture.table.Axis(3, 3), std::optional(rowFor(40, 1)));
+}
+
+void TestEditMenu::refusedWhileTransferRuns_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("refused");
+    for (const char *road : {"SPD key", "DATA entry", "COMMENT entry by arrow", "command picker", "speed picker",
+                             "Cut", "Paste", "Clear"})
+        QTest::addRow("4-axis, %s", road) << UnitKind::FourAxis << QString::fromLatin1(road) << true;
+    // A text box closed on the text it opened with changes nothing.
+    QTest::newRow("4-axis, DATA left as it was") << UnitKind::FourAxis << "DATA kept" << false;
+    for (const char *road : {"DATA entry box", "command list", "timer list", "Cut", "Paste", "ALL Clear"})
+        QTest::addRow("2-axis, %s", road) << UnitKind::TwoAxis << QString::fromLatin1(road) << true;
+}
+
+// While a transfer runs each road that writes the program is refused once,
+// with the transfer named, before any question or entry box; the program,
+// the copy buffer and the cursor stay as they were. Once the transfer has
+// ended the same road writes.
+void TestEditMenu::refusedWhileTransferRuns()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(QString, road);
+    QFETCH(bool, refused);
+
+    // Each row stands on a program of its own model.
+    std::optional<ProgramFixture> own;
+    if (kind == UnitKind::TwoAxis) {
+        delete r;
+        r = nullptr;
+        own.emplace(UnitKind::TwoAxis);
+    }
+    ProgramFixture &fixture = own ? *own : r->fixture;
+    ProgramTable &table = fixture.table;
+    QVERIFY(table.InTransaction([&] {
+        for (int reg = 0; reg < 5; ++reg)
+            for (int axis = 0; axis < 2; ++axis)
+                if (!fixture.put(reg, axis, rowFor(reg, axis)))
+                    return false;
+        return true;
+    }));
+    clip.ClipBuf[0] = rowFor(9, 1);
+    clip.ClipCount = 1;
+
+    std::optional<TwoAxisEditor> two;
+    const auto click = [&two](int reg, int col) {
+        two->grid.setCursor(RowOfRegister(reg), col);
+        two->MSFlexGrid1_MouseUp(1);
+    };
+    FlexGrid *grid = nullptr;
+    std::function<void()> place, write;
+    const int dat = AxisFieldColumn(0, 1), spd = AxisFieldColumn(0, 2), tim = AxisFieldColumn(0, 3);
+    // The roads run after this block: everything they use lives as long as
+    // the test.
+    if (kind == UnitKind::FourAxis) {
+        QVERIFY(r->ed.Refresh());
+        grid = &r->ed.grid;
+        const std::map<QString, std::pair<std::function<void()>, std::function<void()>>> roads{
+            {"SPD key", {[&] { r->ed.grid.setCursor(RowOfRegister(2), spd); }, [&] { r->ed.MSFlexGrid1_KeyPress('1'); }}},
+            {"DATA entry", {[&] { r->click(RowOfRegister(2), dat); }, [&] { r->enter("777", 13); }}},
+            {"COMMENT entry by arrow",
+             {[&] { r->click(RowOfRegister(2), AxisFieldColumn(0, 4)); }, [&] { r->enter("new note", 40); }}},
+            {"command picker", {[&] { r->click(RowOfRegister(2), 1); }, [&] { r->ed.X_CMD_Click(1); }}},
+            {"speed picker", {[&] { r->click(RowOfRegister(2), spd); }, [&] { r->ed.Spd_Click(0); }}},
+            {"Cut", {[&] { r->drag(RowOfRegister(1), 2, RowOfRegister(2), 2); }, [&] { r->ed.EditItem_Click(Cut); }}},
+            {"Paste", {[&] { r->ed.grid.setCursor(RowOfRegister(3), 8); }, [&] { r->ed.EditItem_Click(Paste); }}},
+            {"Clear", {[] {}, [&] { r->ed.EditItem_Click(Clear); }}},
+            {"DATA kept", {[&] { r->click(RowOfRegister(2), dat); }, [&] { r->enter("20", 40); }}},
+        };
+        QVERIFY(roads.count(road));
+        std::tie(place, write) = roads.at(road);
+    } else {
+        two.emplace(table);
+        two->Form_Activate();
+        grid = &two->grid;
+        // The answer waits for the entry box, which must not open before
+        // the transfer has ended.
+        fixture.dialogs.answerInput(QStringLiteral("777"));
+        const std::map<QString, std::pair<std::function<void()>, std::function<void()>>> roads{
+            {"DATA entry box",
+             {[&] { two->grid.setCursor(RowOfRegister(2), dat); }, [&] { two->MSFlexGrid1_DblClick(); }}},
+            {"command list", {[&] { click(2, 1); }, [&] { two->X_CMD_Click(1); }}},
+            {"timer list", {[&] { click(2, tim); }, [&] { two->Tim_Click(0); }}},
+            {"Cut",
+             {[&] {
+                  two->grid.setCursor(RowOfRegister(1), 2);
+                  two->grid.setRowSel(RowOfRegister(2));
+                  two->grid.setColSel(2);
+                  two->MSFlexGrid1_MouseUp(1);
+              },
+              [&] { two->EditItem_Click(Cut); }}},
+            {"Paste", {[&] { two->grid.setCursor(RowOfRegister(3), 8); }, [&] { two->EditItem_Click(Paste); }}},
+            {"ALL Clear", {[] {}, [&] { two->EditItem_Click(Clear); }}},
+        };
+        QVERIFY(roads.count(road));
+        std::tie(place, write) = roads.at(road);
+    }
+
+    const std::vector<QStringList> before = table.ReadAll();
+    const auto buffer = clip.ClipBuf;
+    {
+        LineHold transfer(LineUser::Transfer);
+        QVERIFY(transfer.owns());
+        transfer.NameTransfer(QStringLiteral("the program upload"));
+        place();
+        const int row = grid->Row(), col = grid->Col();
+        write();
+        QVERIFY(table.ReadAll() == before);
+        QVERIFY(clip.ClipBuf == buffer);
+        QCOMPARE(clip.ClipCount, 1);
+        if (!refused) {
+            QCOMPARE(fixture.dialogs.shown().size(), 0);
+            QCOMPARE(grid->Row(), row + 1);   // the arrow moved on
+            return;
+        }
+        // One box, the refusal: no question, no entry box before it.
+        QCOMPARE(fixture.dialogs.texts(),
+                 QStringList{"The program upload is running: nothing was changed.\nTry again once it has ended."});
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        QCOMPARE(grid->Row(), row);
+        QCOMPARE(grid->Col(), col);
+        // The text box keeps what was typed, for once the transfer has ended.
+        if (kind == UnitKind::FourAxis && road.contains(u"entry")) {
+            const InPlaceEditor &box = r->ed.editor(InPlace::TextInput1);
+            QVERIFY(box.Visible);
+            QCOMPARE(box.Text, road == u"DATA entry" ? QStringLiteral("777") : QStringLiteral("new note"));
+        }
+    }
+    fixture.dialogs.clear();
+    place();
+    write();
+    QVERIFY(table.ReadAll() != before);
+    for (const QString &text : fixture.dialogs.texts())
+        QVERIFY2(!text.contains(u"running"), qPrintable(text));
 }
 
 QTEST_MAIN(TestEditMenu)

@@ -1,21 +1,35 @@
 // How a program transfer of either model ends when something else happens
 // meanwhile: the program ends during an upload, the line hangs up, the unit
-// stays silent, or the operator starts a second transfer.
+// stays silent, the operator starts a second transfer, or changes what the
+// transfer reads or writes (the scale, the port, the line speed, the
+// program by an editor or by teaching, a data file save): every change is
+// refused, told, and the transfer runs whole.
 
 #include "RawSql.h"
 #include "StopRoads.h"
 #include "TransferRig.h"
 #include "Waits.h"
+#include "datafile/frmFile.h"
 #include "link/LineOwner.h"
+#include "mainwin/SmallDialogs.h"
 #include "mainwin/frmMain.h"
 #include "params/frmDataGrid1.h"
+#include "params/frmScaleSetup.h"
 #include "platform/AppInfo.h"
+#include "platform/MSComm.h"
+#include "platform/frmMessage.h"
+#include "program/frmPrgEdit.h"
+#include "program/frmPrgEdit2.h"
 #include "shared/Shared.h"
 #include "transfer/ProgramTransfer.h"
+#include "transfer/frmMsgPrgDoUp.h"
 #include "transfer/frmRecvPrg.h"
 #include "transfer/frmSendPrg.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +125,67 @@ bool startParameterTransfer(frmMain &m, const QString &what)
     return true;
 }
 
+// The refusal of a change while the X program transfer of transferX runs.
+QString changeRefused(UnitKind kind, bool download, const QString &outcome = QStringLiteral("nothing was changed."))
+{
+    const QString what = download ? QStringLiteral("download") : QStringLiteral("upload");
+    const QString name = kind == UnitKind::TwoAxis
+                             ? QStringLiteral("The program %1").arg(what)
+                             : QStringLiteral("The program %1 of the \"%2 Program\" window")
+                                   .arg(what, download ? QStringLiteral("Download") : QStringLiteral("Upload"));
+    return name + QStringLiteral(" is running: ") + outcome + QStringLiteral("\nTry again once it has ended.");
+}
+
+// Runs the X transfer of transferX and, once the unit has received a line
+// beginning with `at`, does `act` once, while the transfer waits for the
+// unit's answer. Whether it acted.
+bool transferXActing(TransferRig &rig, bool download, int last, const QString &at, const std::function<void()> &act)
+{
+    bool acted = false;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line.startsWith(at) && !std::exchange(acted, true))
+            act();
+    });
+    transferX(rig, download, last);
+    rig.sim->watchLog({});
+    return acted;
+}
+
+// The X registers transferX moves on each model.
+int lastOf(UnitKind kind)
+{
+    return kind == UnitKind::TwoAxis ? LastRegister(UnitKind::TwoAxis) : 59;
+}
+
+// Every X register 0 to `last` in the unit: INC of 3000 pulses.
+void loadMoves(TransferRig &rig, int last)
+{
+    for (int reg = 0; reg <= last; ++reg)
+        rig.sim->control(QStringLiteral("reg X %1 00000BB8").arg(reg));
+}
+
+// The X command and data of registers 0 to `last` in the table.
+QStringList tableX(TransferRig &rig, int last)
+{
+    QStringList out;
+    for (int reg = 0; reg <= last; ++reg) {
+        const ClipRow row = rig.axis(reg, 0);
+        out << row[0] + u',' + row[1];
+    }
+    return out;
+}
+
+// Whether the wait window of a running transfer stands with its Cancel.
+bool waitWindowWithCancel(UnitKind kind)
+{
+    if (kind == UnitKind::TwoAxis) {
+        const frmMessage *w = LoadedMessageWindow();
+        return w && w->isVisible() && w->cmdCancel->isVisible();
+    }
+    const frmMsgPrgDoUp *d = MsgPrgDoUpWindow();
+    return d && d->isVisible() && d->CancelBotton->isVisible();
+}
+
 } // namespace
 
 class TestTransferEnds : public QObject
@@ -131,6 +206,13 @@ private slots:
     void openWindowNamedInRefusal();
     void stopDuringTransfer_data();
     void stopDuringTransfer();
+    void scaleKeptDuringUpload();
+    void lineKeptDuringDownload_data();
+    void lineKeptDuringDownload();
+    void fileNotSavedDuringUpload();
+    void programKeptDuringUpload_data();
+    void programKeptDuringUpload();
+    void waitWindowOfParameterTransferKept();
 };
 
 void TestTransferEnds::cleanup()
@@ -441,6 +523,204 @@ void TestTransferEnds::stopDuringTransfer()
     }
     QCOMPARE(DriveFlags(m, stop.road), QString::fromLatin1(stop.flags));
     QVERIFY(!LineHeld());
+}
+
+// 4-axis: the unit holds 1000 pulses in every X register, and the scale
+// window has X in mm at 0.001 mm a pulse with OK not yet pressed. OK
+// pressed during the upload is refused and told; every register is decoded
+// in pulses, and the window keeps its entries for once the upload has ended.
+void TestTransferEnds::scaleKeptDuringUpload()
+{
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect());
+    const int last = lastOf(rig.kind);
+    for (int reg = 0; reg <= last; ++reg)
+        rig.sim->control(QStringLiteral("reg X %1 000003E8").arg(reg));
+    QVERIFY(rig.sim->sync());
+    QPointer<frmScaleSetup> scale = ShowScaleSetupWindow();
+    QVERIFY(scale);
+    (*scale->options(0))[1]->click();
+    (*scale->boxes(0))[1]->setText(QStringLiteral("0.001"));
+
+    QVERIFY(transferXActing(rig, false, last, QStringLiteral("RX PRX 30"),
+                            [&] { QTest::mouseClick(scale->OkButton, Qt::LeftButton); }));
+    QCOMPARE(rig.dialogs.texts(), (QStringList{changeRefused(rig.kind, false), "Upload Complete!!"}));
+    QCOMPARE(tableX(rig, last), QStringList(last + 1, QStringLiteral("INC,1000")));
+    QCOMPARE(g.ScaleSel[0], int16_t(0));
+    QCOMPARE(rig.main->scale0->text(), QStringLiteral("Pulse"));
+    QVERIFY(scale && scale->isVisible());
+    QVERIFY((*scale->options(0))[1]->isChecked());
+    QCOMPARE((*scale->boxes(0))[1]->text(), QStringLiteral("0.001"));
+    // Once the upload has ended the same OK takes.
+    QTest::mouseClick(scale->OkButton, Qt::LeftButton);
+    QCOMPARE(g.ScaleSel[0], int16_t(1));
+    QCOMPARE(rig.main->scale0->text(), QStringLiteral("mm"));
+    delete scale;
+}
+
+void TestTransferEnds::lineKeptDuringDownload_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("2-axis, Com > Port > Com2") << UnitKind::TwoAxis << "port";
+    QTest::newRow("4-axis, Com > Port > Com2") << UnitKind::FourAxis << "port";
+    QTest::newRow("4-axis, Com > Speed > 19200BPS") << UnitKind::FourAxis << "speed";
+}
+
+// A second unit on Com2. A download of X runs to the first unit; a port or
+// speed chosen half-way is refused and told, the menu's ticks stay where
+// they were, the second unit receives nothing, and the first unit gets every
+// register before "Download Complete!!". Once the download has ended the
+// port can be changed.
+void TestTransferEnds::lineKeptDuringDownload()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(QString, menu);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    UnitSim second({"--model", ModelText(kind)}, 2);
+    QVERIFY(second.isReady());
+    frmMain &m = *rig.main;
+    const int last = lastOf(kind);
+    const QList<bool> portTicks{true, false}, speedTicks{false, false, true};
+    QVERIFY(m.mnuComItem[0]->isChecked() && !m.mnuComItem[1]->isChecked());
+    QVERIFY(m.mnuBPS[2]->isChecked() && !m.mnuBPS[1]->isChecked());
+
+    QVERIFY(transferXActing(rig, true, last, QStringLiteral("RX ") + writeHead(kind, 20),
+                            [&] { (menu == u"port" ? m.mnuComItem[1] : m.mnuBPS[1])->trigger(); }));
+    QCOMPARE(rig.dialogs.texts(), (QStringList{changeRefused(kind, true), "Download Complete!!"}));
+    const QStringList rx = rig.received();
+    QCOMPARE(rx.size(), last + 1);
+    for (int reg = 0; reg <= last; ++reg)
+        QVERIFY2(rx[reg].startsWith(writeHead(kind, reg)), qPrintable(rx[reg]));
+    QVERIFY(second.sync());
+    QCOMPARE(second.rxLines(), QStringList());
+    QCOMPARE((QList<bool>{m.mnuComItem[0]->isChecked(), m.mnuComItem[1]->isChecked()}), portTicks);
+    QCOMPARE((QList<bool>{m.mnuBPS[0]->isChecked(), m.mnuBPS[1]->isChecked(), m.mnuBPS[2]->isChecked()}),
+             speedTicks);
+    QVERIFY(!ChgComWindow());
+    QCOMPARE(m.MSComm1->CommPort(), 1);
+    QVERIFY(m.MSComm1->PortOpen());
+
+    m.mnuComItem[1]->trigger();
+    QCOMPARE(m.MSComm1->CommPort(), 2);
+    QVERIFY(m.MSComm1->PortOpen() && m.mnuComItem[1]->isChecked() && !m.mnuComItem[0]->isChecked());
+}
+
+// Save pressed in the data file window during an upload is refused and
+// told: no file, and the window keeps the name as it was typed.
+void TestTransferEnds::fileNotSavedDuringUpload()
+{
+    TransferRig rig(UnitKind::TwoAxis);
+    QVERIFY(rig.connect());
+    const int last = lastOf(rig.kind);
+    loadMoves(rig, last);
+    QVERIFY(rig.sim->sync());
+    g.FileMode = 2;
+    QPointer<frmFile> w = ShowFileWindow();
+    QVERIFY(w);
+    w->Text1->setText(QStringLiteral("half"));
+    const QString path = QDir(AppPath()).filePath(QStringLiteral("half.zqd"));
+
+    QVERIFY(transferXActing(rig, false, last, QStringLiteral("RX IXR X10"),
+                            [&] { QTest::mouseClick(w->Command2, Qt::LeftButton); }));
+    QCOMPARE(rig.dialogs.texts(),
+             (QStringList{changeRefused(rig.kind, false, QStringLiteral("nothing was saved.")), "Upload Complete!!"}));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->Text1->text(), QStringLiteral("half"));
+    // Once the upload has ended the same Save writes the whole program.
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QVERIFY(QFile::exists(path));
+}
+
+void TestTransferEnds::programKeptDuringUpload_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<QString>("road");
+    for (UnitKind kind : {UnitKind::TwoAxis, UnitKind::FourAxis})
+        for (const char *road : {"editor Clear", "teaching"})
+            QTest::addRow("%s, %s", kind == UnitKind::TwoAxis ? "2-axis" : "4-axis", road)
+                << kind << QString::fromLatin1(road);
+}
+
+// The unit holds INC 3000 in every X register. During the upload the open
+// editor's Clear, or teaching X (position 777 into register 3), is refused
+// and told before it asks or shows anything; the upload runs whole with its
+// wait window and Cancel, and the table holds the unit's program.
+void TestTransferEnds::programKeptDuringUpload()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(QString, road);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    const int last = lastOf(kind);
+    loadMoves(rig, last);
+    QVERIFY(rig.sim->sync());
+    frmMain &m = *rig.main;
+    QAction *clear = nullptr;
+    if (road == u"editor Clear") {
+        if (kind == UnitKind::TwoAxis)
+            clear = ShowPrgEdit()->EditItem[4];
+        else
+            clear = ShowPrgEdit2()->EditItem[4];
+    } else {
+        g.SkipConfirm = 0;   // the question would come first
+        m.prgAxisBox(0)->setChecked(true);
+        m.positionBox(0)->setText(QStringLiteral("777"));
+        m.RegNo->setText(QStringLiteral("3"));
+    }
+
+    bool acted = false;
+    QList<bool> waitWindow;   // right after the refusal, and 30 registers on
+    const QString at = QStringLiteral("RX ") + readLine(kind, 10);
+    const QString later = QStringLiteral("RX ") + readLine(kind, 40);
+    rig.sim->watchLog([&](const QString &line) {
+        if (line == later)
+            waitWindow << waitWindowWithCancel(kind);
+        if (line != at || std::exchange(acted, true))
+            return;
+        if (clear)
+            clear->trigger();
+        else
+            QTest::mouseClick(m.AbsPoSet, Qt::LeftButton);
+        waitWindow << waitWindowWithCancel(kind);
+    });
+    transferX(rig, false, last);
+    rig.sim->watchLog({});
+
+    QVERIFY(acted);
+    QCOMPARE(rig.dialogs.texts(), (QStringList{changeRefused(kind, false), "Upload Complete!!"}));
+    QCOMPARE(waitWindow, (QList<bool>{true, true}));
+    QCOMPARE(tableX(rig, last), QStringList(last + 1, QStringLiteral("INC,3000")));
+    if (!clear)   // a teaching moves the start register on; a refused one does not
+        QCOMPARE(m.RegNo->text(), QStringLiteral("3"));
+}
+
+// A program window opened from the File menu while a parameter transfer
+// runs leaves that transfer's wait window as it was.
+void TestTransferEnds::waitWindowOfParameterTransferKept()
+{
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect());
+    frmMain &m = *rig.main;
+    QStringList seen;
+    bool opened = false;
+    rig.sim->watchLog([&](const QString &line) {
+        if (!line.startsWith(u"RX RAT") || std::exchange(opened, true))
+            return;
+        m.mnuZT260UpProgitem[1]->trigger();
+        const frmMessage *w = LoadedMessageWindow();
+        seen << (w && w->isVisible() ? w->Label1->text() : QStringLiteral("<no wait window>"));
+    });
+    m.mnuZT260UpParamItem[0]->trigger();
+    rig.sim->watchLog({});
+
+    QVERIFY(opened);
+    QCOMPARE(seen, QStringList{"Data upload PARAMETER"});
+    QCOMPARE(rig.dialogs.texts(), QStringList());
+    if (frmRecvPrg *w = RecvPrgWindow())
+        w->Cancel_botton->click();
 }
 
 QTEST_MAIN(TestTransferEnds)
