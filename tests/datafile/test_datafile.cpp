@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using Ints = QList<int>;
@@ -80,6 +82,8 @@ private slots:
     void writerMatchesFixture();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void longNames_data();
+    void longNames();
 
     void valuesLines_data();
     void valuesLines();
@@ -834,6 +838,44 @@ void TestDataFile::messageTexts()
     for (const QString &part : notSaid)
         QVERIFY2(!told.contains(part), qPrintable(told));
     QCOMPARE(c.scale.has_value(), scaleTaken);
+}
+
+void TestDataFile::longNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saved");
+    // The system's limit is 255 bytes of a name as it is stored: "é" takes two.
+    const QString e = QStringLiteral("\u00e9");
+    QTest::newRow("250 bytes") << QString(246, u'a') + ".zqd" << true;
+    QTest::newRow("255 bytes, the limit") << QString(251, u'b') + ".zqd" << true;
+    QTest::newRow("256 bytes") << QString(252, u'c') + ".zqd" << false;
+    QTest::newRow("254 bytes in 129 characters") << e.repeated(125) + ".zqd" << true;
+    QTest::newRow("258 bytes in 131 characters") << e.repeated(127) + ".zqd" << false;
+}
+
+// A name the file system takes is saved, also when an old file of that name
+// is replaced; one it does not take is refused for that reason.
+void TestDataFile::longNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saved);
+    Rig rig(UnitKind::FourAxis);
+    FillFixtureSetup();
+    FillFixtureProgram(rig.table());
+    const QString path = file(rig.dir(), name);
+    for (int round = 0; round < (saved ? 2 : 1); ++round) {
+        const auto failed = SaveDataFile(path, FixtureTime());
+        if (!saved) {
+            QVERIFY(failed);
+            QCOMPARE(*failed, QStringLiteral("The data file %1 cannot be written: %2.\nThe data file %1 was not saved.")
+                                  .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))));
+            break;
+        }
+        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        QCOMPARE(FileBytes(path), FixtureBytes(UnitKind::FourAxis));
+        QVERIFY(readOnly(path));
+    }
+    QCOMPARE(rig.dir().entryList(QDir::Files), saved ? QStringList{name} : QStringList{});
 }
 
 void TestDataFile::readOnlyOverwriteInterrupted_data()
