@@ -79,6 +79,7 @@ private slots:
     void timerTicks();
     void optionCanBeUnchosen();
     void upDownClamps();
+    void lampsLightOnFirstStart_data();
     void lampsLightOnFirstStart();
     void boxTitles_data();
     void boxTitles();
@@ -239,20 +240,37 @@ void TestPlatform::upDownClamps()
     QCOMPARE(u.Value(), 1);
 }
 
+void TestPlatform::lampsLightOnFirstStart_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("a fresh folder") << true;
+    QTest::newRow("a folder the pictures cannot be written to") << false;
+}
+
+// The pictures are written after the first lamps were made, or not at all
+// where the folder takes no file: the lamps light all the same.
 void TestPlatform::lampsLightOnFirstStart()
 {
-    // A fresh program folder: the pictures are drawn after the first lamps
-    // were made, and those lamps must still light.
+    QFETCH(bool, writable);
     TestHome home;
+    if (!writable) {
+        QFile f(home.file("file"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        SetAppPath(home.file("file/folder"));
+    }
     Lamp early;
-    early.setLit(true);
-    QCOMPARE(early.state(), -1);   // no picture yet: the lamp is left as it was
-    EnsureLampPictures();
-    QVERIFY(QFile::exists(home.file("OnLamp.bmp")) && QFile::exists(home.file("OffLamp.bmp")));
+    QVERIFY(!early.pixmap().isNull());   // the off picture
+    const QImage off = early.pixmap().toImage();
     early.setLit(true);
     QCOMPARE(early.state(), 1);
+    QVERIFY(early.pixmap().toImage() != off);
+    EnsureLampPictures();
+    QCOMPARE(QFile::exists(AppPath() + "/OnLamp.bmp") && QFile::exists(AppPath() + "/OffLamp.bmp"), writable);
+    early.setLit(false);
+    QCOMPARE(early.state(), 0);
+    QCOMPARE(early.pixmap().toImage(), off);
     Lamp later;
-    QVERIFY(!later.pixmap().isNull());   // shows the off picture until set
+    QCOMPARE(later.pixmap().toImage(), off);   // shows the off picture until set
     QCOMPARE(later.state(), -1);
 }
 
