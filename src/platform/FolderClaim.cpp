@@ -61,7 +61,7 @@ bool ClaimProgramFolder()
         return true;
     case FolderClaim::State::InUse:
         MsgBox(QStringLiteral("Another copy of %1 is running on the program folder %2.\n"
-                              "Close that copy first, or start this one on another folder: %1 --home DIR")
+                              "Close that copy first, or start this one on another folder:\n%1 --home DIR")
                    .arg(AppTitle(), folder),
                MsgButtons::Ok, QStringLiteral("Error Message"), MsgIcon::Critical);
         return false;
@@ -69,8 +69,8 @@ bool ClaimProgramFolder()
         break;
     }
     MsgBox(QStringLiteral("Whether another copy of %1 is running on the program folder %2 cannot be checked: %3.\n"
-                          "Two copies on one folder store over each other's programs, parameters and settings: "
-                          "start a second copy on another folder: %1 --home DIR")
+                          "Two copies on one folder store over each other's programs, parameters and settings. "
+                          "Start a second copy on another folder:\n%1 --home DIR")
                .arg(AppTitle(), folder, claim->reason()),
            MsgButtons::Ok, QStringLiteral("Error Message"), MsgIcon::Exclamation);
     return true;

@@ -477,7 +477,7 @@ void TestStartup::secondCopyOnFolderEnds()
     QCOMPARE(m_dialogs->shown().size(), 1);
     QCOMPARE(m_dialogs->shown()[0].text,
              QStringLiteral("Another copy of ztmotion is running on the program folder %1.\n"
-                            "Close that copy first, or start this one on another folder: ztmotion --home DIR")
+                            "Close that copy first, or start this one on another folder:\nztmotion --home DIR")
                  .arg(folder.path()));
     // No title window, so no main window either: the settings file, the
     // databases and the port are opened only from there.

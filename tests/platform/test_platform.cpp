@@ -597,7 +597,7 @@ void TestPlatform::programFolderClaimTold()
         QCOMPARE(dialogs.shown().size(), 1);
         const QString text = dialogs.shown()[0].text;
         QVERIFY2(text.startsWith(told.arg(path)), qPrintable(text));
-        QVERIFY2(text.endsWith("another folder: ztmotion --home DIR"), qPrintable(text));
+        QVERIFY2(text.endsWith("another folder:\nztmotion --home DIR"), qPrintable(text));
         QCOMPARE(dialogs.shown()[0].title, QStringLiteral("Error Message"));
     }
     ReleaseProgramFolder();
