@@ -2,6 +2,7 @@
 // both models, failed saves, the reader's rules for values lines, record
 // lines and the scale section, damaged files, and round trips.
 
+#include "FullDisk.h"
 #include "datafile/DataFileRig.h"
 #include "program/ProgramFixture.h"
 #include "datafile/DataFileReader.h"
@@ -14,9 +15,7 @@
 #include <QFileInfo>
 #include <QtTest>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 using Ints = QList<int>;
 
@@ -182,16 +181,10 @@ void TestDataFile::failedSaveKeepsOldFile()
     std::optional<QString> failed;
     const QStringList parts = damage.split(u' ');
     if (damage == u"disk full") {
-        // Writes beyond a few bytes fail, as on a full disk.
-        rlimit before{};
-        getrlimit(RLIMIT_FSIZE, &before);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = before;
-        small.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &small);
-        failed = SaveDataFile(path, FixtureTime());
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            FullDisk full;
+            failed = SaveDataFile(path, FixtureTime());
+        }
         QVERIFY(failed);
         QVERIFY2(failed->startsWith(QStringLiteral("The data file %1 cannot be written: only ")
                                         .arg(QDir::toNativeSeparators(path))),

@@ -1,6 +1,7 @@
 // The settings file: writing and reading give the same state, the shorter
 // layouts load, damaged files load what they can, and closing always ends.
 
+#include "FullDisk.h"
 #include "ProgramState.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
@@ -21,9 +22,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -589,15 +588,10 @@ void TestSettings::notSavedNamesOnlyAFileThatWasThere()
     w.LoadSettings();
     QVERIFY(m_dialogs->shown().isEmpty());
 
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = limit;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    w.SaveSettings();
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FullDisk full;
+        w.SaveSettings();
+    }
 
     QCOMPARE(endCalls, 1);
     QCOMPARE(m_dialogs->shown().size(), 1);
