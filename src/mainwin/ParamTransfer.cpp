@@ -8,6 +8,7 @@
 #include "mainwin/frmMain.h"
 #include "params/ParamExchange.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "platform/MSComm.h"
 #include "platform/Timer.h"
 #include "platform/frmMessage.h"
@@ -76,11 +77,28 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
     MonitorHold monitor;
 
     const bool completed = !anyAxis || runGroups(session, download, kind, flags);
-    // The unit takes the new parameters only after a complete download.
-    if (download && anyAxis && completed)
-        for (int a = 0; a < axes; ++a)
-            if (flags[size_t(a)] == 1)
-                m.MSComm1->Output(QStringLiteral("SET ") + AxisLetter(a) + u'\r');
+    // The unit takes the new parameters only after a complete download. The
+    // events that came meanwhile are handled after each SET, so that a line
+    // that closed stops the ones after it; the operator is told which went.
+    QStringList setSent, setNotSent;
+    int setFailure = MSComm::NoError;
+    if (download && anyAxis)
+        for (int a = 0; a < axes; ++a) {
+            if (flags[size_t(a)] != 1)
+                continue;
+            const QString letter = AxisLetter(a);
+            if (completed && setFailure == MSComm::NoError) {
+                setFailure = m.MSComm1->Output(QStringLiteral("SET ") + letter + u'\r');
+                if (setFailure == MSComm::NoError) {
+                    setSent << letter;
+                    DoEvents();
+                    if (!m.MSComm1->PortOpen())
+                        setFailure = MSComm::PortNotOpen;
+                    continue;
+                }
+            }
+            setNotSent << letter;
+        }
 
     m.Link->PositionReplyPending = 0;
     m.Link->SpeedReplyPending = 0;
@@ -98,9 +116,20 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
             return ParamTransferResult::BadSetting;
         }
         const ExchangeResult &stopped = session.stopped.value_or(ExchangeResult{});
-        MsgBox(stopped.message(), MsgButtons::Ok, {}, MsgIcon::Critical);
+        MsgBox(download ? stopped.message() + u'\n' + SetLinesText({}, setNotSent) : stopped.message(),
+               MsgButtons::Ok, {}, MsgIcon::Critical);
         return stopped.outcome == ExchangeOutcome::WriteFailed ? ParamTransferResult::WriteFailed
                                                                : ParamTransferResult::NoReply;
+    }
+    // A line lost during the SETs (also after the last one) is told here:
+    // the transfer held the line, so nothing else has told it.
+    if (setFailure != MSComm::NoError) {
+        const bool closed = !m.MSComm1->PortOpen();
+        const ExchangeResult failed{closed ? ExchangeOutcome::LineClosed : ExchangeOutcome::WriteFailed, {},
+                                    m.MSComm1->FailureDetail()};
+        MsgBox(failed.message() + u'\n' + SetLinesText(setSent, setNotSent), MsgButtons::Ok, {},
+               MsgIcon::Critical);
+        return closed ? ParamTransferResult::NoReply : ParamTransferResult::WriteFailed;
     }
     if (!session.unreadable.isEmpty()) {
         MsgBox(UnreadableMessage(session.unreadable), MsgButtons::Ok, {}, MsgIcon::Exclamation);

@@ -44,8 +44,15 @@ std::array<QRadioButton *, 6> frmMain::settingOptions() const
 void frmMain::LoadSettings()
 {
     QStringList lines;
-    if (!ReadSettingsFile(&lines))
+    QString unreadable;
+    if (!ReadSettingsFile(&lines, &unreadable)) {
+        if (!unreadable.isEmpty()) {
+            settingsUnreadable = true;
+            MsgBox(SettingsUnreadableText(SettingsFilePath(), unreadable), MsgButtons::Ok,
+                   QStringLiteral("Error Message"), MsgIcon::Exclamation);
+        }
         return;
+    }
     const SettingsReadResult r = ReadSettingsLines(lines);
     if (r.period)
         Timer1->setInterval(*r.period);
@@ -125,14 +132,18 @@ void frmMain::collectSettingFlags()
 void frmMain::SaveSettings()
 {
     collectSettingFlags();
-    QString error;
-    // A damaged file read at start is kept beside the new one; should that
-    // fail, the old file stays as it is.
-    if ((settingsDamaged && !KeepSettingsBackup(&error))
-        || !WriteSettingsFile(SettingsLines(Timer1->interval()), &error))
-        MsgBox(QStringLiteral("The settings could not be saved (%1). The previous settings file is kept.")
-                   .arg(error),
-               MsgButtons::Ok, QStringLiteral("Error Message"), MsgIcon::Critical);
+    // A file that could not be read at start is not written over: what it
+    // holds is unknown. The operator was told so then.
+    if (!settingsUnreadable) {
+        const bool previous = QFileInfo(SettingsFilePath()).isFile();
+        QString error;
+        // A damaged file read at start is kept beside the new one; should that
+        // fail, the old file stays as it is.
+        if ((settingsDamaged && !KeepSettingsBackup(&error))
+            || !WriteSettingsFile(SettingsLines(Timer1->interval()), &error))
+            MsgBox(SettingsNotSavedText(error, previous), MsgButtons::Ok, QStringLiteral("Error Message"),
+                   MsgIcon::Critical);
+    }
     if (MSComm1->PortOpen())
         MSComm1->setPortOpen(false);
     EndProgram();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <optional>
 
@@ -187,12 +188,32 @@ QString SettingsFilePath()
     return dir.filePath(kFileName);
 }
 
-bool ReadSettingsFile(QStringList *lines)
+bool ReadSettingsFile(QStringList *lines, QString *unreadable)
 {
-    QFile f(SettingsFilePath());
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    auto cannot = [unreadable](const QString &why) {
+        if (unreadable)
+            *unreadable = why;
         return false;
-    const QString text = QString::fromLatin1(f.readAll());
+    };
+    if (unreadable)
+        unreadable->clear();
+    const QString path = SettingsFilePath();
+    const QFileInfo info(path);
+    // A link that leads nowhere is there all the same.
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    if (info.isDir())
+        return cannot(QStringLiteral("it is a folder"));
+    // A named pipe or a device could hold the start-up for ever.
+    if (info.exists() && !info.isFile())
+        return cannot(QStringLiteral("it is not a plain file"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return cannot(f.errorString());
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return cannot(f.errorString());
+    const QString text = QString::fromLatin1(data);
     QStringList l = text.split(u'\n');
     for (QString &s : l)
         if (s.endsWith(u'\r'))
@@ -202,6 +223,21 @@ bool ReadSettingsFile(QStringList *lines)
         l.removeLast();
     *lines = l;
     return true;
+}
+
+QString SettingsUnreadableText(const QString &path, const QString &why)
+{
+    return QStringLiteral("The settings file %1 cannot be read: %2.\nThe program starts with its start values. "
+                          "When it closes it leaves that file as it is, so the settings of this run are not saved.")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+QString SettingsNotSavedText(const QString &error, bool previousFileKept)
+{
+    QString text = QStringLiteral("The settings could not be saved (%1).").arg(error);
+    if (previousFileKept)
+        text += QStringLiteral(" The previous settings file is kept.");
+    return text;
 }
 
 bool WriteSettingsFile(const QStringList &lines, QString *error)

@@ -61,7 +61,18 @@ QStringList SettingsLines(int periodMs);
 QString SettingsFilePath();
 
 // Reads the file's lines; false when there is no file or it cannot be read.
-bool ReadSettingsFile(QStringList *lines);
+// A file that is there but cannot be read (a folder of that name, a file
+// this user may not read) gives the reason in *unreadable, when asked for;
+// it is left empty when there is no file at all.
+bool ReadSettingsFile(QStringList *lines, QString *unreadable = nullptr);
+
+// What the operator is told at start about a settings file at `path` that
+// cannot be read, and why.
+QString SettingsUnreadableText(const QString &path, const QString &why);
+
+// What the operator is told when the settings could not be saved; the old
+// file is mentioned only when there was one.
+QString SettingsNotSavedText(const QString &error, bool previousFileKept);
 
 // Writes the lines (CR LF) to a temporary file beside the settings file and
 // renames it over the old one, so a failure keeps the old file.

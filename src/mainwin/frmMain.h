@@ -349,6 +349,7 @@ private:
     std::array<QRadioButton *, 6> settingOptions() const;
     void collectSettingFlags();
     bool settingsDamaged = false;   // the settings file read at start had lines not understood
+    bool settingsUnreadable = false;   // a settings file was there at start but could not be read
     void buildMenus();
     void teachInto(ProgramTable &table, UnitKind kind);
     void wireMenus();

@@ -31,6 +31,14 @@ QString unsendableWhy(const UnsendableParam &p)
     return QStringLiteral("it cannot be sent");
 }
 
+// "X", "X and Y", "X, Y and Z".
+QString andList(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
 } // namespace
 
 QString BadSettingMessage(const std::vector<UnsendableParam> &refused)
@@ -53,6 +61,24 @@ QString UnreadableMessage(const QStringList &items)
 {
     return QStringLiteral("These parameters could not be read from the unit:\n")
            + items.join(u'\n');
+}
+
+QString SetLinesText(const QStringList &sent, const QStringList &notSent)
+{
+    QStringList lines;
+    if (!sent.isEmpty()) {
+        QStringList commands;
+        for (const QString &letter : sent)
+            commands << QStringLiteral("SET ") + letter;
+        lines << QStringLiteral("%1 took %2 new parameters: %3 went out.")
+                     .arg(andList(sent), sent.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"),
+                          andList(commands));
+    }
+    if (!notSent.isEmpty())
+        lines << QStringLiteral("%1 did not take %2 new parameters: no SET went out for %3.")
+                     .arg(andList(notSent), notSent.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"),
+                          notSent.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    return lines.join(u'\n');
 }
 
 int GroupAxisCount(UnitKind kind)

@@ -48,6 +48,9 @@ struct UnsendableParam {
 QString BadSettingMessage(const std::vector<UnsendableParam> &refused);
 // The message that lists the parameters whose replies could not be read.
 QString UnreadableMessage(const QStringList &items);
+// The lines of a download's message that say which axes took their new
+// parameters (their "SET" went out) and which did not; axes by letter.
+QString SetLinesText(const QStringList &sent, const QStringList &notSent);
 
 using AxisFlags = std::array<int16_t, kAxes>;
 

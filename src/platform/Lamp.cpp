@@ -59,12 +59,17 @@ void EnsureLampPictures()
 const QPixmap &LampPicture(bool on)
 {
     Pictures &p = pictures();
-    // A picture that could not be read is tried again next time: the files
-    // may be written after the first lamps were made.
-    if (!p.loaded || p.folder != AppPath() || p.on.isNull() || p.off.isNull()) {
+    if (!p.loaded || p.folder != AppPath()) {
         p.folder = AppPath();
-        p.on = QPixmap(lampFile(true));
-        p.off = QPixmap(lampFile(false));
+        // A picture file that cannot be read (not drawn yet at a first start,
+        // or never, in a folder the program may not write) is replaced by
+        // the drawing the file would hold: the lamps light all the same.
+        auto load = [](bool lit) {
+            QPixmap picture(lampFile(lit));
+            return picture.isNull() ? QPixmap::fromImage(drawLamp(lit)) : picture;
+        };
+        p.on = load(true);
+        p.off = load(false);
         p.loaded = true;
     }
     return on ? p.on : p.off;

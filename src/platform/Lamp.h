@@ -33,8 +33,8 @@ private:
 
 // Writes the two lamp pictures into the program folder where they are missing.
 void EnsureLampPictures();
-// The pictures, read from the program folder on first use (null when the file
-// cannot be read).
+// The pictures, read from the program folder on first use; the program's
+// own drawing where a file cannot be read.
 const QPixmap &LampPicture(bool on);
 // Forgets the loaded pictures (the program folder changed).
 void ForgetLampPictures();

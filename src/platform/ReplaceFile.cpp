@@ -77,8 +77,12 @@ bool WriteReplacingReadOnly(const QString &path, const QByteArray &data, QString
         return false;
     }
     // Nothing of the old file is changed before the rename: a read-only old
-    // file needs no write bit to be replaced, only the folder does.
-    QTemporaryFile f(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    // file needs no write bit to be replaced, only the folder does. The
+    // temporary name is short and of its own: one made by adding to the
+    // file's name would pass the system's limit on a name the system takes,
+    // and a name it does not take is then refused by the rename, for that
+    // reason.
+    QTemporaryFile f(target.absolutePath() + QStringLiteral("/ztmotion-XXXXXX.tmp"));
     if (!f.open()) {
         *error = f.errorString();
         return false;

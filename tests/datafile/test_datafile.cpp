@@ -2,6 +2,7 @@
 // both models, failed saves, the reader's rules for values lines, record
 // lines and the scale section, damaged files, and round trips.
 
+#include "FullDisk.h"
 #include "datafile/DataFileRig.h"
 #include "program/ProgramFixture.h"
 #include "datafile/DataFileReader.h"
@@ -13,8 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
+#include <cstring>
 
 using Ints = QList<int>;
 
@@ -80,6 +81,8 @@ private slots:
     void writerMatchesFixture();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void longNames_data();
+    void longNames();
 
     void valuesLines_data();
     void valuesLines();
@@ -178,16 +181,10 @@ void TestDataFile::failedSaveKeepsOldFile()
     std::optional<QString> failed;
     const QStringList parts = damage.split(u' ');
     if (damage == u"disk full") {
-        // Writes beyond a few bytes fail, as on a full disk.
-        rlimit before{};
-        getrlimit(RLIMIT_FSIZE, &before);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = before;
-        small.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &small);
-        failed = SaveDataFile(path, FixtureTime());
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            FullDisk full;
+            failed = SaveDataFile(path, FixtureTime());
+        }
         QVERIFY(failed);
         QVERIFY2(failed->startsWith(QStringLiteral("The data file %1 cannot be written: only ")
                                         .arg(QDir::toNativeSeparators(path))),
@@ -834,6 +831,44 @@ void TestDataFile::messageTexts()
     for (const QString &part : notSaid)
         QVERIFY2(!told.contains(part), qPrintable(told));
     QCOMPARE(c.scale.has_value(), scaleTaken);
+}
+
+void TestDataFile::longNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saved");
+    // The system's limit is 255 bytes of a name as it is stored: "é" takes two.
+    const QString e = QStringLiteral("\u00e9");
+    QTest::newRow("250 bytes") << QString(246, u'a') + ".zqd" << true;
+    QTest::newRow("255 bytes, the limit") << QString(251, u'b') + ".zqd" << true;
+    QTest::newRow("256 bytes") << QString(252, u'c') + ".zqd" << false;
+    QTest::newRow("254 bytes in 129 characters") << e.repeated(125) + ".zqd" << true;
+    QTest::newRow("258 bytes in 131 characters") << e.repeated(127) + ".zqd" << false;
+}
+
+// A name the file system takes is saved, also when an old file of that name
+// is replaced; one it does not take is refused for that reason.
+void TestDataFile::longNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saved);
+    Rig rig(UnitKind::FourAxis);
+    FillFixtureSetup();
+    FillFixtureProgram(rig.table());
+    const QString path = file(rig.dir(), name);
+    for (int round = 0; round < (saved ? 2 : 1); ++round) {
+        const auto failed = SaveDataFile(path, FixtureTime());
+        if (!saved) {
+            QVERIFY(failed);
+            QCOMPARE(*failed, QStringLiteral("The data file %1 cannot be written: %2.\nThe data file %1 was not saved.")
+                                  .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))));
+            break;
+        }
+        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+        QCOMPARE(FileBytes(path), FixtureBytes(UnitKind::FourAxis));
+        QVERIFY(readOnly(path));
+    }
+    QCOMPARE(rig.dir().entryList(QDir::Files), saved ? QStringList{name} : QStringList{});
 }
 
 void TestDataFile::readOnlyOverwriteInterrupted_data()

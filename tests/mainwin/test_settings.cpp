@@ -1,6 +1,7 @@
 // The settings file: writing and reading give the same state, the shorter
 // layouts load, damaged files load what they can, and closing always ends.
 
+#include "FullDisk.h"
 #include "ProgramState.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
@@ -20,6 +21,9 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 int endCalls = 0;
@@ -130,6 +134,10 @@ private slots:
     void damagedFileKeptAtExit_data();
     void damagedFileKeptAtExit();
     void backupFailureKeepsOldFile();
+    void notSavedNamesOnlyAFileThatWasThere_data();
+    void notSavedNamesOnlyAFileThatWasThere();
+    void unreadableFileLeftAlone_data();
+    void unreadableFileLeftAlone();
 
 private:
     TestHome *m_home = nullptr;
@@ -555,6 +563,98 @@ void TestSettings::backupFailureKeepsOldFile()
     QVERIFY(m_dialogs->shown()[0].text.contains("could not be saved"));
     QCOMPARE(readBytes(m_home->file("ZT260.Tsx")), file);
     QCOMPARE(endCalls, 1);
+}
+
+void TestSettings::notSavedNamesOnlyAFileThatWasThere_data()
+{
+    QTest::addColumn<bool>("previous");   // a settings file is there before
+    QTest::newRow("fresh folder") << false;
+    QTest::newRow("a file from an earlier run") << true;
+}
+
+// A save that fails (here: only a few bytes fit, as on a full disk) speaks
+// of the previous file only when there is one, and that file stays whole.
+void TestSettings::notSavedNamesOnlyAFileThatWasThere()
+{
+    QFETCH(bool, previous);
+    const QString path = m_home->file("ZT260.Tsx");
+    fillStore();
+    const QByteArray before = fileBytes(SettingsLines(400));
+    if (previous)
+        writeBytes(path, before);
+    ResetProgramState();
+    SetStartValues();
+    frmMain w;
+    w.LoadSettings();
+    QVERIFY(m_dialogs->shown().isEmpty());
+
+    {
+        FullDisk full;
+        w.SaveSettings();
+    }
+
+    QCOMPARE(endCalls, 1);
+    QCOMPARE(m_dialogs->shown().size(), 1);
+    const QString told = m_dialogs->shown()[0].text;
+    QVERIFY2(told.startsWith("The settings could not be saved (only ") && told.contains("the disk may be full)."),
+             qPrintable(told));
+    QCOMPARE(told.contains("previous settings file"), previous);
+    QCOMPARE(readBytes(path), previous ? before : QByteArray("<missing>"));
+    QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), previous ? QStringList{"ZT260.Tsx"} : QStringList{});
+}
+
+void TestSettings::unreadableFileLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder of that name") << "folder" << "it is a folder";
+    QTest::newRow("a link to itself") << "loop" << QString::fromLocal8Bit(std::strerror(ELOOP));
+    QTest::newRow("a link to nothing") << "dangling" << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("a named pipe") << "pipe" << "it is not a plain file";
+}
+
+// A settings file that is there but cannot be read is told at start, naming
+// it and why; at exit it is neither written over nor moved aside.
+void TestSettings::unreadableFileLeftAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_home->file("ZT260.Tsx");
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"folder") {
+        QVERIFY(QDir(m_home->path()).mkdir("ZT260.Tsx"));
+        writeBytes(path + "/inside", "kept");
+    } else if (kind == u"loop") {
+        QVERIFY(QFile::link("ZT260.Tsx", path));
+    } else if (kind == u"dangling") {
+        QVERIFY(QFile::link("elsewhere/ZT260.Tsx", path));
+    } else {
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+    const QString linkBefore = QFileInfo(path).symLinkTarget();
+
+    frmMain w;
+    w.LoadSettings();
+    QCOMPARE(m_dialogs->shown().size(), 1);
+    QCOMPARE(m_dialogs->shown()[0].text, SettingsUnreadableText(path, reason));
+    QVERIFY(m_dialogs->shown()[0].text.contains(path));
+    QCOMPARE(m_dialogs->shown()[0].title, QStringLiteral("Error Message"));
+    QCOMPARE(w.Timer1->interval(), 300);   // start values
+
+    w.SaveSettings();
+    QCOMPARE(endCalls, 1);
+    QCOMPARE(m_dialogs->shown().size(), 1);   // nothing more at exit
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(QFileInfo(path).symLinkTarget(), linkBefore);
+    if (kind == u"folder")
+        QCOMPARE(readBytes(path + "/inside"), QByteArray("kept"));
+    QCOMPARE(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"ZT260.Tsx"});
 }
 
 QTEST_MAIN(TestSettings)

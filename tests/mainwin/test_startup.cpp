@@ -6,12 +6,14 @@
 #include "TestHome.h"
 #include "UnitSim.h"
 #include "VersionWaitClock.h"
+#include "mainwin/ProgramStart.h"
 #include "mainwin/SettingsFile.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmSelect.h"
 #include "mainwin/frmTopTitle.h"
 #include "platform/AppInfo.h"
 #include "platform/EventPump.h"
+#include "platform/FolderClaim.h"
 #include "platform/MSComm.h"
 #include "platform/UpDown.h"
 #include "program/ProgramTable.h"
@@ -21,12 +23,15 @@
 #include "transfer/TransferWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -100,6 +105,8 @@ private slots:
     void onlineCheckTimesOut();
     void registerCheckedForModel();
     void titleWindowHandsOverOnce();
+    void secondCopyOnFolderEnds();
+    void killedCopyDoesNotBlock();
 
 private:
     TestHome *m_home = nullptr;
@@ -421,6 +428,91 @@ void TestStartup::titleWindowHandsOverOnce()
     QVERIFY(main && main->isVisible());
     clock.reset();
     delete main;
+}
+
+namespace {
+
+// Every entry under `dir` with its bytes (files) and time of change.
+QStringList folderState(const QString &dir)
+{
+    QStringList state;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QByteArray bytes;
+        if (info.isFile()) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                bytes = f.readAll();
+        }
+        state << path + u'|' + info.lastModified().toString(Qt::ISODateWithMs) + u'|' + QString::fromLatin1(bytes.toHex());
+    }
+    state.sort();
+    return state;
+}
+
+} // namespace
+
+// A second copy started on a folder that a running copy holds is told so,
+// with the folder and how to choose another, and ends before it opens a
+// window; the running copy's files stay as they are.
+void TestStartup::secondCopyOnFolderEnds()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir("PrgData"));
+    for (const QString name : {"ZT260.Tsx", "PrgData/ZT460Prg.sqlite", "OnLamp.bmp"}) {
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the first copy's " + name.toLatin1());
+    }
+    FolderClaim firstCopy(folder.path());
+    QCOMPARE(firstCopy.state(), FolderClaim::State::Claimed);
+    const QStringList before = folderState(folder.path());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+
+    QVERIFY(!StartProgram({"ztmotion", "--home", folder.path()}));
+    QCOMPARE(m_dialogs->shown().size(), 1);
+    QCOMPARE(m_dialogs->shown()[0].text,
+             QStringLiteral("Another copy of ztmotion is running on the program folder %1.\n"
+                            "Close that copy first, or start this one on another folder:\nztmotion --home DIR")
+                 .arg(folder.path()));
+    // No title window, so no main window either: the settings file, the
+    // databases and the port are opened only from there.
+    QCOMPARE(QApplication::topLevelWidgets(), windows);
+    QCOMPARE(folderState(folder.path()), before);
+    QCOMPARE(FolderClaim(folder.path()).state(), FolderClaim::State::InUse);   // still the first copy's
+    SetAppPath(m_home->path());
+}
+
+// The program holds its folder while it runs; killed, it leaves nothing
+// that blocks the next start.
+void TestStartup::killedCopyDoesNotBlock()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess copy;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (int n = 1; n <= 9; ++n)   // no port of this machine is opened
+        env.insert(QStringLiteral("ZT_COM%1").arg(n), folder.filePath("no-such-port"));
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.start(QStringLiteral(ZTMOTION_PATH), {"--home", folder.path()});
+    QVERIFY(copy.waitForStarted(kEventWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return FolderClaim(folder.path()).state() == FolderClaim::State::InUse; },
+                            kEventWaitMs));
+    copy.kill();   // SIGKILL: no clean-up of its own
+    QVERIFY(copy.waitForFinished(kEventWaitMs));
+    QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+
+    SetAppPath(folder.path());
+    QVERIFY(ClaimProgramFolder());
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    ReleaseProgramFolder();
+    SetAppPath(m_home->path());
 }
 
 QTEST_MAIN(TestStartup)

@@ -13,3 +13,7 @@ zt_test(test_seriallink mainwin/test_seriallink.cpp)
 zt_test(test_focus mainwin/test_focus.cpp mainwin/ManualRig.cpp)
 zt_test(test_keychords mainwin/test_keychords.cpp mainwin/ManualRig.cpp)
 zt_test(test_layout mainwin/test_layout.cpp)
+# The start of a second copy, and of one after a copy was killed, is tried
+# with the program itself.
+target_compile_definitions(test_startup PRIVATE ZTMOTION_PATH="$<TARGET_FILE:ztmotion>")
+add_dependencies(test_startup ztmotion)

@@ -43,6 +43,8 @@ private slots:
     void noReply_data();
     void noReply();
     void lineLost();
+    void setLinesCutByHangUp_data();
+    void setLinesCutByHangUp();
     void writeFailureEndsGroup();
     void unreadableReplies_data();
     void unreadableReplies();
@@ -200,9 +202,10 @@ void TestParamExchange::sequence()
     auto record = unit.onLine;
     unit.onLine = [&](const QString &line) {
         record(line);
-        if (!line.startsWith("SET ") && line != "END")
-            lineFree = lineFree || MayWrite(LineUser::MonitorPoll) || MayWrite(LineUser::IoPoll)
-                       || MayWrite(LineUser::Manual) || m_main->Timer1->isActive();
+        if (line.startsWith("SET ") || line == "END")
+            return;
+        lineFree = lineFree || MayWrite(LineUser::MonitorPoll) || MayWrite(LineUser::IoPoll)
+                   || MayWrite(LineUser::Manual) || m_main->Timer1->isActive();
         if (frmMessage *w = LoadedMessageWindow()) {
             titles << w->Label1->text();
             axisLines << w->Label2->text();
@@ -220,7 +223,8 @@ void TestParamExchange::sequence()
     QVERIFY(!lineFree);
     QCOMPARE(m_dialogs->texts(), QStringList());
 
-    // The wait window named the transfer and the axis of every command.
+    // The wait window named the transfer and the axis of every command
+    // (the SET lines, which name none, left out).
     titles.removeDuplicates();
     if (!axes.isEmpty())
         QCOMPARE(titles, QStringList(download ? "Data download PARAMETER" : "Data upload PARAMETER"));
@@ -444,12 +448,19 @@ void TestParamExchange::noReply()
     const ParamTransferResult result = download ? m_main->RunParamDownLoad(index)
                                                 : m_main->RunParamUpLoad(index);
     QCOMPARE(result, ParamTransferResult::NoReply);
-    QCOMPARE(m_dialogs->texts(), QStringList{"Error is Time Out of Cominucation!!"});
-    // Nothing after the unanswered line: no further group, no "SET".
+    // Nothing after the unanswered line: no further group, no "SET"; a
+    // download says that none of its axes took its new parameters.
     Ints axes;
+    QStringList letters;
     for (int a = 0; a < axisCount; ++a)
-        if (index == 0 || index == a + 1)
+        if (index == 0 || index == a + 1) {
             axes << a;
+            letters << letter(a);
+        }
+    QString told = "Error is Time Out of Cominucation!!";
+    if (download)
+        told += u'\n' + SetLinesText({}, letters);
+    QCOMPARE(m_dialogs->texts(), QStringList{told});
     QCOMPARE(linesUpToMarker(unit), expectedLines(axisCount, download, axes).mid(0, failAt + 1));
     checkEndState();
 
@@ -485,9 +496,57 @@ void TestParamExchange::lineLost()
     m_main->ParamReplyTimeoutMs = 60000;   // the lost line ends the wait, not the time-out
     QCOMPARE(m_main->RunParamDownLoad(0), ParamTransferResult::NoReply);
     // Told as closed, naming the device, and once: the transfer tells it.
-    QCOMPARE(m_dialogs->texts(), QStringList{LineClosedMessage(m_main->MSComm1->FailureDetail())});
+    QCOMPARE(m_dialogs->texts(), QStringList{LineClosedMessage(m_main->MSComm1->FailureDetail()) + u'\n'
+                                             + SetLinesText({}, {"X", "Y", "Z", "U"})});
     QVERIFY(m_main->MSComm1->FailureDetail().startsWith("Com1 = "));
     QCOMPARE(unit.lines.size(), 3);
+    checkEndState();
+}
+
+void TestParamExchange::setLinesCutByHangUp_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("hangUpOn");     // the SET line the unit hangs up after
+    QTest::addColumn<QStringList>("took");
+    QTest::addColumn<QStringList>("notTaken");
+    QTest::newRow("4-axis, after SET X") << 4 << 0 << "SET X" << QStringList{"X"} << QStringList{"Y", "Z", "U"};
+    QTest::newRow("4-axis, after SET Z") << 4 << 0 << "SET Z" << QStringList{"X", "Y", "Z"} << QStringList{"U"};
+    QTest::newRow("2-axis, after SET X") << 2 << 0 << "SET X" << QStringList{"X"} << QStringList{"Y"};
+}
+
+// A line that hangs up while the SETs go out stops the ones after it, and
+// the message names the axes whose SET went out and those whose did not.
+void TestParamExchange::setLinesCutByHangUp()
+{
+    QFETCH(int, model);
+    QFETCH(int, index);
+    QFETCH(QString, hangUpOn);
+    QFETCH(QStringList, took);
+    QFETCH(QStringList, notTaken);
+    ParamUnit unit(model);
+    QVERIFY(attach(unit));
+    g.UnitModel = QString::number(model);
+    FillTables(4);
+    auto record = unit.onLine;
+    unit.onLine = [&](const QString &line) {
+        record(line);
+        if (line == hangUpOn)
+            unit.hangUp();
+    };
+    m_main->ParamReplyTimeoutMs = 60000;   // nothing here waits for a reply that does not come
+    const ParamTransferResult result = m_main->RunParamDownLoad(index);
+
+    QStringList setsReceived = unit.lines.filter(QRegularExpression("^SET "));
+    QStringList setsTook;
+    for (const QString &l : took)
+        setsTook << "SET " + l;
+    QCOMPARE(setsReceived, setsTook);
+    // Told once, by the transfer, with the device.
+    QCOMPARE(m_dialogs->texts(), QStringList{LineClosedMessage(m_main->MSComm1->FailureDetail()) + u'\n'
+                                             + SetLinesText(took, notTaken)});
+    QVERIFY(m_main->MSComm1->FailureDetail().startsWith("Com1 = "));
+    QCOMPARE(result, ParamTransferResult::NoReply);
     checkEndState();
 }
 

@@ -218,10 +218,17 @@ void TestParamRoad::unitStopsAnswering()
     QCOMPARE(result, ParamTransferResult::NoReply);
     const QString closedText = LineClosedMessage(QStringLiteral("Com1 = ") + sim.devicePath());
     QCOMPARE(m_dialogs->texts().size(), 1);
-    if (closed)
+    // A download adds that none of its axes took its new parameters.
+    QStringList letters;
+    for (int a = 0; a < model; ++a)
+        letters << letter(a);
+    const QString setLines = download ? u'\n' + SetLinesText({}, letters) : QString();
+    if (closed) {
         QVERIFY2(m_dialogs->texts()[0].startsWith(closedText + u':'), qPrintable(m_dialogs->texts()[0]));
-    else
-        QCOMPARE(m_dialogs->texts()[0], QStringLiteral("Error is Time Out of Cominucation!!"));
+        QVERIFY2(m_dialogs->texts()[0].endsWith(setLines), qPrintable(m_dialogs->texts()[0]));
+    } else {
+        QCOMPARE(m_dialogs->texts()[0], QStringLiteral("Error is Time Out of Cominucation!!") + setLines);
+    }
     // The unanswered line was the last: no further group and no "SET".
     QVERIFY(sim.sync() || !m_main->MSComm1->PortOpen());
     QCOMPARE(sim.rxLines(), withoutThresholds(expectedLines(model, download, axes)).mid(0, answered + 1));

@@ -3,7 +3,10 @@
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "Waits.h"
+#include "UnitSim.h"
+#include "platform/AppInfo.h"
 #include "platform/ControlEvents.h"
+#include "platform/FolderClaim.h"
 #include "platform/Controls.h"
 #include "platform/Lamp.h"
 #include "platform/RuntimeFolder.h"
@@ -27,6 +30,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -73,6 +79,7 @@ private slots:
     void timerTicks();
     void optionCanBeUnchosen();
     void upDownClamps();
+    void lampsLightOnFirstStart_data();
     void lampsLightOnFirstStart();
     void boxTitles_data();
     void boxTitles();
@@ -84,6 +91,11 @@ private slots:
     void scrollAreaLeavesKeysAlone();
     void runtimeFolderForQt_data();
     void runtimeFolderForQt();
+    void folderClaim_data();
+    void folderClaim();
+    void programFolderClaimTold_data();
+    void programFolderClaimTold();
+    void folderClaimNotHandedToChild();
 };
 
 void TestPlatform::waitReturnsWhenConditionHolds()
@@ -228,20 +240,37 @@ void TestPlatform::upDownClamps()
     QCOMPARE(u.Value(), 1);
 }
 
+void TestPlatform::lampsLightOnFirstStart_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("a fresh folder") << true;
+    QTest::newRow("a folder the pictures cannot be written to") << false;
+}
+
+// The pictures are written after the first lamps were made, or not at all
+// where the folder takes no file: the lamps light all the same.
 void TestPlatform::lampsLightOnFirstStart()
 {
-    // A fresh program folder: the pictures are drawn after the first lamps
-    // were made, and those lamps must still light.
+    QFETCH(bool, writable);
     TestHome home;
+    if (!writable) {
+        QFile f(home.file("file"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        SetAppPath(home.file("file/folder"));
+    }
     Lamp early;
-    early.setLit(true);
-    QCOMPARE(early.state(), -1);   // no picture yet: the lamp is left as it was
-    EnsureLampPictures();
-    QVERIFY(QFile::exists(home.file("OnLamp.bmp")) && QFile::exists(home.file("OffLamp.bmp")));
+    QVERIFY(!early.pixmap().isNull());   // the off picture
+    const QImage off = early.pixmap().toImage();
     early.setLit(true);
     QCOMPARE(early.state(), 1);
+    QVERIFY(early.pixmap().toImage() != off);
+    EnsureLampPictures();
+    QCOMPARE(QFile::exists(AppPath() + "/OnLamp.bmp") && QFile::exists(AppPath() + "/OffLamp.bmp"), writable);
+    early.setLit(false);
+    QCOMPARE(early.state(), 0);
+    QCOMPARE(early.pixmap().toImage(), off);
     Lamp later;
-    QVERIFY(!later.pixmap().isNull());   // shows the off picture until set
+    QCOMPARE(later.pixmap().toImage(), off);   // shows the off picture until set
     QCOMPARE(later.state(), -1);
 }
 
@@ -491,6 +520,102 @@ void TestPlatform::runtimeFolderForQt()
         qputenv("XDG_RUNTIME_DIR", before);
     else
         qunsetenv("XDG_RUNTIME_DIR");
+}
+
+void TestPlatform::folderClaim_data()
+{
+    QTest::addColumn<QString>("other");   // where a second claim is made, within the claimed folder
+    QTest::addColumn<bool>("inUse");
+    QTest::newRow("the same folder") << "." << true;
+    QTest::newRow("the same folder by a link") << "link" << true;
+    QTest::newRow("the same folder with a trailing slash") << "./" << true;
+    QTest::newRow("a folder inside it") << "inner" << false;
+}
+
+// A folder held by one claim is in use for every other claim on it, by
+// whatever name, until the holder lets it go.
+void TestPlatform::folderClaim()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, inUse);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("inner"));
+    QVERIFY(QFile::link(dir.path(), dir.filePath("link")));
+    const QString otherPath = dir.filePath(other);
+    {
+        FolderClaim first(dir.path());
+        QCOMPARE(first.state(), FolderClaim::State::Claimed);
+        FolderClaim second(otherPath);
+        QCOMPARE(second.state(), inUse ? FolderClaim::State::InUse : FolderClaim::State::Claimed);
+        // One that was in use takes nothing: the holder still holds it.
+        FolderClaim third(dir.path());
+        QCOMPARE(third.state(), FolderClaim::State::InUse);
+    }
+    FolderClaim afterwards(otherPath);
+    QCOMPARE(afterwards.state(), FolderClaim::State::Claimed);
+}
+
+void TestPlatform::programFolderClaimTold_data()
+{
+    QTest::addColumn<QString>("folder");   // "held": held by another claim; "under a file": cannot be opened
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QString>("told");     // the beginning of the one message; empty: none
+    QTest::newRow("free") << "free" << true << QString();
+    QTest::newRow("held by another copy") << "held" << false
+                                          << "Another copy of ztmotion is running on the program folder %1.";
+    QTest::newRow("under a file") << "under a file" << true
+                                  << "Whether another copy of ztmotion is running on the program folder %1 "
+                                     "cannot be checked: " + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + '.';
+}
+
+// The program's own claim on its folder: a folder in use ends the start with
+// a message naming it and how to choose another; one that cannot be locked
+// is told, and the program starts.
+void TestPlatform::programFolderClaimTold()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, starts);
+    QFETCH(QString, told);
+    TestHome home;
+    ScriptedDialogs dialogs;
+    QString path = home.path();
+    if (folder == u"under a file") {
+        QFile f(home.file("file"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        path = home.file("file/folder");
+        SetAppPath(path);
+    }
+    std::optional<FolderClaim> other;
+    if (folder == u"held")
+        other.emplace(path);
+    QCOMPARE(ClaimProgramFolder(), starts);
+    if (told.isEmpty()) {
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(FolderClaim(path).state(), FolderClaim::State::InUse);
+    } else {
+        QCOMPARE(dialogs.shown().size(), 1);
+        const QString text = dialogs.shown()[0].text;
+        QVERIFY2(text.startsWith(told.arg(path)), qPrintable(text));
+        QVERIFY2(text.endsWith("another folder:\nztmotion --home DIR"), qPrintable(text));
+        QCOMPARE(dialogs.shown()[0].title, QStringLiteral("Error Message"));
+    }
+    ReleaseProgramFolder();
+    // The running copy keeps its folder; a free one is free again.
+    if (folder != u"under a file")
+        QCOMPARE(FolderClaim(path).state(), other ? FolderClaim::State::InUse : FolderClaim::State::Claimed);
+}
+
+// A program started by this one (the system information program, say) does
+// not keep the folder once this copy has let it go.
+void TestPlatform::folderClaimNotHandedToChild()
+{
+    TestHome home;
+    QVERIFY(ClaimProgramFolder());
+    UnitSim child;
+    QVERIFY(child.isReady());
+    ReleaseProgramFolder();
+    QCOMPARE(FolderClaim(home.path()).state(), FolderClaim::State::Claimed);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -8,6 +8,7 @@
 #include "TransferRig.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
+#include "params/ParamExchange.h"
 #include "platform/MSComm.h"
 #include "platform/Timer.h"
 #include "platform/frmMessage.h"
@@ -626,7 +627,7 @@ void TestTransfer2::allChains_data()
     QTest::newRow("2-axis, DownLoad All") << UnitKind::TwoAxis << true << "" << QStringList{"Download Complete!!"};
     QTest::newRow("2-axis, UpLoad ALL") << UnitKind::TwoAxis << false << "" << QStringList{"Upload Complete!!"};
     QTest::newRow("2-axis, DownLoad All, parameters time out")
-        << UnitKind::TwoAxis << true << "silent" << QStringList{timeOut};
+        << UnitKind::TwoAxis << true << "silent" << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y"})};
     QTest::newRow("2-axis, UpLoad ALL, parameters time out")
         << UnitKind::TwoAxis << false << "silent" << QStringList{timeOut};
     QTest::newRow("2-axis, DownLoad All, a value refused")
