@@ -145,11 +145,13 @@ QSqlDatabase connectionOf(const QString &path, QString *error, Connection **reco
         c.name = QStringLiteral("zt-db-%1").arg(++serial);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.name);
         db.setDatabaseName(key);
+        // A lock another program holds for a moment is waited out, for 2 s
+        // at most; a longer one fails the step, told as in use.
         db.setConnectOptions(markedReadOnly(key) ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
                                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!db.open()) {
             if (error)
-                *error = sqliteText(db.lastError());
+                *error = checkFailure(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(c.name);
             return QSqlDatabase();
