@@ -1,7 +1,6 @@
 #include "datafile/DataFileReader.h"
 
 #include "params/ParamRequests.h"
-#include "params/frmDataGrid1.h"
 #include "platform/Dialogs.h"
 #include "program/ProgramLayout.h"
 #include "program/ProgramTable.h"
@@ -625,8 +624,7 @@ LoadOutcome DatLoadAct(const QString &path, const DataFileProgress &progress)
     const LoadOutcome outcome = LoadDataFile(path, progress);
     if (outcome.scaleLoaded)
         emit ParamWindowRequests().showScaleOnMain(AxisCount(CurrentUnitKind()));
-    if (frmDataGrid1 *grid = DataGridWindow())
-        grid->ShowTables();
+    emit ParamWindowRequests().tablesChanged();
     const QString message = LoadMessage(outcome, path);
     if (!message.isEmpty())
         MsgBox(message, MsgButtons::Ok, {}, outcome.fileRead ? MsgIcon::Exclamation : MsgIcon::Critical);

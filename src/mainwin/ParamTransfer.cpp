@@ -7,6 +7,7 @@
 #include "mainwin/ManualSend.h"
 #include "mainwin/frmMain.h"
 #include "params/ParamExchange.h"
+#include "params/ParamRequests.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/MSComm.h"
@@ -108,6 +109,10 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
     hold.release();
     monitor.resume();
     UnloadMessageWindow();
+    // An upload, whole or stopped part-way, changed the tables: an open
+    // parameter grid shows them before the operator reads how it ended.
+    if (!download && anyAxis)
+        emit ParamWindowRequests().tablesChanged();
 
     if (!completed) {
         if (session.badSetting) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the parameter windows and a data file load ask of the main window,
 // which they do not know: src/mainwin connects these signals to its
-// handlers. A request nobody listens to does nothing.
+// handlers. A request nobody listens to does nothing. One notice goes to
+// the parameter grid window instead.
 
 #include <QObject>
 
@@ -16,6 +17,10 @@ signals:
     // The stored units changed (the scale window's OK, a data file load):
     // the main window shows them on its first `axes` axes.
     void showScaleOnMain(int axes);
+    // The other way round: whoever changes the parameter tables behind the
+    // grid window's back (an upload, a data file load), or the units it
+    // shows them in, says so once it is done; an open grid shows them then.
+    void tablesChanged();
 };
 
 ParamRequests &ParamWindowRequests();

@@ -55,6 +55,13 @@ QString DatabaseErrorMessage(const QString &description)
     return QStringLiteral("Error:") + QString::number(kDatabaseUnusable) + u' ' + description;
 }
 
+QString NotStoredMessage(const QString &tables, const QString &why)
+{
+    return QStringLiteral("The values of the grid cannot be stored in table %1 of the parameter database:\n%2\n"
+                          "The values shown are kept for this session only and not stored; a download sends them.")
+        .arg(tables, why);
+}
+
 frmDataGrid1 *DataGridWindow()
 {
     return dataGrid;
@@ -84,6 +91,13 @@ frmDataGrid1::frmDataGrid1(QWidget *parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Parameter/Mode"));
     buildLayout();
+    // The grids always show what a download would send: a change of the
+    // tables made elsewhere shows at once. A window closed while a transfer
+    // it started still runs shows nothing more.
+    connect(&ParamWindowRequests(), &ParamRequests::tablesChanged, this, [this] {
+        if (dataGrid == this)
+            ShowTables();
+    });
 }
 
 frmDataGrid1::~frmDataGrid1()
@@ -342,27 +356,56 @@ void frmDataGrid1::ShowTables()
         SetGridData();
 }
 
-void frmDataGrid1::SetGridData()
+bool frmDataGrid1::eachAxisCell(const std::function<bool(GridTab tab, int row, int axis)> &cell) const
 {
     for (int t = 0; t < kGridTabs; ++t) {
         const GridTab tab = GridTab(t);
-        DataGrid *dg = grid(tab);
-        DataControl *d = dg->dataSource();
-        if (!d || !d->IsOpen())
-            continue;
-        const int rows = qMin(GridRows(tab), dg->rowCount());
-        // One transaction per table: the fill is stored whole or not at all.
-        const bool stored = d->InTransaction([&] {
-            for (int a = 0; a < kAxes; ++a)
-                for (int r = 0; r < rows; ++r)
-                    if (!dg->WriteCell(r, AxisColumn(a), GridFillText(tab, r, a, g.UnitModel)))
-                        return false;
-            return true;
+        const int rows = qMin(GridRows(tab), grid(tab)->rowCount());
+        for (int a = 0; a < kAxes; ++a)
+            for (int r = 0; r < rows; ++r)
+                if (!cell(tab, r, a))
+                    return false;
+    }
+    return true;
+}
+
+void frmDataGrid1::SetGridData()
+{
+    // The three tables live in one file: one transaction stores the fill
+    // whole or not at all, and a refusal is told once.
+    std::optional<GridTab> refusedIn;
+    QString why;
+    const bool stored = Data1.InTransaction([&] {
+        return eachAxisCell([&](GridTab tab, int r, int a) {
+            DataGrid *dg = grid(tab);
+            if (dg->WriteCell(r, AxisColumn(a), GridFillText(tab, r, a, g.UnitModel)))
+                return true;
+            refusedIn = tab;
+            why = dg->dataSource() ? dg->dataSource()->ErrorText() : QString();
+            return false;
         });
-        if (!stored)
-            dg->ReBind();
+    });
+    // Stored or not, the cells show the tables: what a download sends.
+    eachAxisCell([&](GridTab tab, int r, int a) {
+        grid(tab)->ShowCell(r, AxisColumn(a), GridFillText(tab, r, a, g.UnitModel));
+        return true;
+    });
+    if (!stored) {
+        // A refused commit names no one table.
+        const QString tables = refusedIn ? ParamTableName(*refusedIn)
+                                         : ParamTableName(GridTab::Mode) + QStringLiteral(", ")
+                                               + ParamTableName(GridTab::HomeSearch) + QStringLiteral(" and ")
+                                               + ParamTableName(GridTab::Parameter);
+        TellNotStored(tables, refusedIn ? why : Data1.ErrorText());
     }
     layOutGrids();
+}
+
+void frmDataGrid1::TellNotStored(const QString &tables, const QString &why)
+{
+    QString reason = why.isEmpty() ? QStringLiteral("The database gave no reason.") : why;
+    reason[0] = reason[0].toUpper();
+    MsgBox(NotStoredMessage(tables, reason), MsgButtons::Ok, kTitle, MsgIcon::Exclamation);
 }
 
 void frmDataGrid1::SSTab1_Click(int)
@@ -423,8 +466,10 @@ void frmDataGrid1::listClick(PickList list)
     DataGrid *dg = grid(m_pickTab);
     const int row = dg->Row();
     const int col = dg->Col();
-    if (StorePick(m_pickTab, row, col, list, index))
-        dg->WriteCell(row, col, PickText(list, index));
+    // The choice is the table's at once; the cell shows it even when the
+    // database refuses it.
+    if (StorePick(m_pickTab, row, col, list, index) && !dg->WriteCell(row, col, PickText(list, index)))
+        TellNotStored(ParamTableName(m_pickTab), dg->dataSource()->ErrorText());
     w->hide();
 }
 
@@ -474,13 +519,22 @@ void frmDataGrid1::DBGrid2_CheckCell(int ColIndex)
         DBGrid2->WriteCell(row, ColIndex, ParamCellText(row, axis));
         return;
     }
+    // The value typed is taken into the table even when the database
+    // refused it: the cell keeps it, and a download sends it.
+    const bool stored = DBGrid2->EditStored();
     if (const auto value = ParamEntryValue(row, axis, DBGrid2->CellText(row, ColIndex))) {
         g.ParamTable[size_t(axis)][size_t(row)] = *value;
+        if (!stored)
+            TellNotStored(ParamTableName(GridTab::Parameter), Data3.ErrorText());
         return;
     }
     MsgBox(ValueRefusedMessage(row, axis, DBGrid2->CellText(row, ColIndex)), MsgButtons::Ok, kTitle,
            MsgIcon::Critical);
-    DBGrid2->WriteCell(row, ColIndex, ParamCellText(row, axis));
+    // A refused text the database did not take left it as it was.
+    if (!stored)
+        DBGrid2->ShowCell(row, ColIndex, ParamCellText(row, axis));
+    else if (!DBGrid2->WriteCell(row, ColIndex, ParamCellText(row, axis)))
+        TellNotStored(ParamTableName(GridTab::Parameter), Data3.ErrorText());
 }
 
 void frmDataGrid1::cmdClose_Click()

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class DataGrid;
 class QAction;
@@ -66,7 +67,8 @@ public:
     QListWidget *listOf(PickList list) const;
     // Whether the first fill has run.
     bool filled() const { return m_filled; }
-    // Shows the tables afresh once filled (a data file load changed them).
+    // Shows the tables afresh once filled (an upload or a data file load
+    // changed them), storing them in the database as the first fill does.
     void ShowTables();
 
 protected:
@@ -82,6 +84,11 @@ private:
     void layOutGrids();
     std::array<QLabel *, 4> headings(GridTab tab) const;
     void SetGridData();
+    // Runs `cell` on every axis cell of the grids, tab by tab, axis by axis;
+    // false as soon as it returns false.
+    bool eachAxisCell(const std::function<bool(GridTab tab, int row, int axis)> &cell) const;
+    // Tells once that values of `tables` could not be stored, and `why`.
+    void TellNotStored(const QString &tables, const QString &why);
     void HideLists();
     void popList(GridTab tab, int ColIndex);
     void listClick(PickList list);
@@ -104,3 +111,7 @@ frmDataGrid1 *ShowDataGridWindow();
 
 // The load's message for a parameter database it cannot use.
 QString DatabaseErrorMessage(const QString &description);
+// The message for values of `tables` (names of the database's tables) the
+// database refused, and `why` (which names the file and SQLite's reason):
+// the grid shows them and a download sends them, for this session only.
+QString NotStoredMessage(const QString &tables, const QString &why);

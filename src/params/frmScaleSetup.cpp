@@ -250,6 +250,8 @@ void frmScaleSetup::OkButton_Click()
         return;
     }
     emit ParamWindowRequests().showScaleOnMain(axes);
+    // The parameter grid shows the offset in the new units.
+    emit ParamWindowRequests().tablesChanged();
     close();
 }
 

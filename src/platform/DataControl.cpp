@@ -71,11 +71,41 @@ bool markedReadOnly(const QString &path)
     return !(QFile::permissions(path) & QFileDevice::WriteOwner);
 }
 
-// The reason a store was refused, said as a sentence when the file or its
-// folder cannot be written (SQLite's own text follows on a line of its own).
+// SQLITE_BUSY or SQLITE_LOCKED: another connection holds a lock the
+// statement needs, and the busy timeout ran out waiting for it. Such a file
+// is in use, not damaged: once the lock goes, it reads and checks as before.
+bool lockedOut(const QSqlError &e)
+{
+    constexpr int kBusy = 5;
+    constexpr int kLocked = 6;
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    return e.isValid() && (code == kBusy || code == kLocked);
+}
+
+const QString kInUse = QStringLiteral("it is in use by another program");
+
+// Why a check or an open failed, said of the file ("it ...").
+QString checkFailure(const QSqlError &e)
+{
+    return lockedOut(e) ? kInUse + QStringLiteral(" (SQLite: %1)").arg(sqliteText(e)) : sqliteText(e);
+}
+
+// Why a read failed, naming the file when another program holds it.
+QString readFailure(const QString &path, const QSqlError &e)
+{
+    if (!lockedOut(e))
+        return sqliteText(e);
+    return QStringLiteral("the database file %1 is in use by another program (SQLite: %2)")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), sqliteText(e));
+}
+
+// The reason a store was refused: a sentence naming the file, with why when
+// it is known (read-only, in use, full), and SQLite's own text on a line of
+// its own.
 QString storeRefusal(const QString &path, const QSqlError &e)
 {
     constexpr int kReadOnly = 8;   // SQLITE_READONLY and its extended codes
+    constexpr int kFull = 13;      // SQLITE_FULL
     constexpr int kCantOpen = 14;  // SQLITE_CANTOPEN: the journal could not be made
     const int code = e.nativeErrorCode().toInt() & 0xff;
     const QFileInfo file(path);
@@ -87,10 +117,14 @@ QString storeRefusal(const QString &path, const QSqlError &e)
                                               : QStringLiteral("its folder is read-only");
     else if (code == kCantOpen && !folderWritable)
         why = QStringLiteral("its folder is read-only");
-    else
-        return sqliteText(e);
-    return QStringLiteral("The database file %1 cannot be written: %2.\nSQLite: %3")
-        .arg(QDir::toNativeSeparators(file.absoluteFilePath()), why, sqliteText(e));
+    else if (lockedOut(e))
+        why = kInUse;
+    else if (code == kFull)
+        why = QStringLiteral("the disk is full");
+    const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (why.isEmpty())
+        return QStringLiteral("The database file %1 cannot be written.\nSQLite: %2").arg(name, sqliteText(e));
+    return QStringLiteral("The database file %1 cannot be written: %2.\nSQLite: %3").arg(name, why, sqliteText(e));
 }
 
 // Opens the file's connection once; later calls return it. An invalid
@@ -111,11 +145,13 @@ QSqlDatabase connectionOf(const QString &path, QString *error, Connection **reco
         c.name = QStringLiteral("zt-db-%1").arg(++serial);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.name);
         db.setDatabaseName(key);
+        // A lock another program holds for a moment is waited out, for 2 s
+        // at most; a longer one fails the step, told as in use.
         db.setConnectOptions(markedReadOnly(key) ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
                                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!db.open()) {
             if (error)
-                *error = sqliteText(db.lastError());
+                *error = checkFailure(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(c.name);
             return QSqlDatabase();
@@ -130,8 +166,9 @@ QSqlDatabase connectionOf(const QString &path, QString *error, Connection **reco
 }
 
 // The statement `sql` prepared once on the file's connection; nullptr when
-// the file cannot be opened or the statement not prepared.
-QSqlQuery *preparedQuery(const QString &path, const QString &sql, QString *error)
+// the file cannot be opened or the statement not prepared (`error` says why,
+// as a store's refusal when `forStore`).
+QSqlQuery *preparedQuery(const QString &path, const QString &sql, QString *error, bool forStore = false)
 {
     Connection *c = nullptr;
     QSqlDatabase db = connectionOf(path, error, &c);
@@ -143,7 +180,7 @@ QSqlQuery *preparedQuery(const QString &path, const QString &sql, QString *error
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
             if (error)
-                *error = sqliteText(q.lastError());
+                *error = forStore ? storeRefusal(path, q.lastError()) : readFailure(path, q.lastError());
             return nullptr;
         }
         it = c->prepared.emplace(sql, std::move(q)).first;
@@ -182,7 +219,7 @@ std::optional<QStringList> tableFields(QSqlDatabase &db, const QString &table, Q
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)))) {
         if (error)
-            *error = sqliteText(q.lastError());
+            *error = checkFailure(q.lastError());
         return std::nullopt;
     }
     QStringList fields;
@@ -197,7 +234,7 @@ std::optional<QStringList> tableFields(QSqlDatabase &db, const QString &table, Q
     // A read that stops early is no list of fields.
     if (q.lastError().isValid()) {
         if (error)
-            *error = sqliteText(q.lastError());
+            *error = checkFailure(q.lastError());
         return std::nullopt;
     }
     if (!hasPos) {
@@ -221,7 +258,7 @@ std::optional<int> recordCount(QSqlDatabase &db, const QString &table, QString *
                     .arg(quoted(kPosColumn), quoted(table)))
         || !q.next()) {
         if (error)
-            *error = q.lastError().isValid() ? sqliteText(q.lastError())
+            *error = q.lastError().isValid() ? checkFailure(q.lastError())
                                              : QStringLiteral("table %1 cannot be counted").arg(table);
         return std::nullopt;
     }
@@ -244,16 +281,28 @@ std::optional<int> recordCount(QSqlDatabase &db, const QString &table, QString *
 }
 
 // SQLite's own check of the file: nothing when it calls the file "ok", else
-// its first complaint. The quick check does not compare an index with its
+// why the file cannot be used: not a database, damaged (SQLite's first
+// complaint), or in use (a lock kept the check from reading it: that file is
+// not called damaged). The quick check does not compare an index with its
 // table, so a file that holds an index gets the whole check.
 std::optional<QString> sqliteComplaint(QSqlDatabase &db)
 {
+    auto damaged = [](const QString &complaint) {
+        if (complaint.contains(QStringLiteral("not a database"), Qt::CaseInsensitive))
+            return QStringLiteral("it is not a database");
+        return QStringLiteral("SQLite finds it damaged (%1)").arg(complaint);
+    };
+    auto failed = [&](const QSqlQuery &q, const QString &noAnswer) {
+        const QSqlError e = q.lastError();
+        if (!e.isValid())
+            return damaged(noAnswer);
+        return lockedOut(e) ? checkFailure(e) : damaged(sqliteText(e));
+    };
     auto check = [&](const QString &pragma) -> std::optional<QString> {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(pragma) || !q.next())
-            return q.lastError().isValid() ? sqliteText(q.lastError())
-                                           : QStringLiteral("its check gives no answer");
+            return failed(q, QStringLiteral("its check gives no answer"));
         QString answer = q.value(0).toString();
         if (answer == u"ok")
             return std::nullopt;
@@ -261,13 +310,13 @@ std::optional<QString> sqliteComplaint(QSqlDatabase &db)
         static const QString kIn = QStringLiteral("*** in database main ***");
         if (answer.startsWith(kIn))
             answer = answer.mid(kIn.size()).trimmed();
-        return answer.section(u'\n', 0, 0).trimmed();
+        return damaged(answer.section(u'\n', 0, 0).trimmed());
     };
     if (auto complaint = check(QStringLiteral("PRAGMA quick_check")))
         return complaint;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")) || !q.next())
-        return q.lastError().isValid() ? sqliteText(q.lastError()) : QStringLiteral("its tables cannot be listed");
+        return failed(q, QStringLiteral("its tables cannot be listed"));
     if (q.value(0).toInt() > 0)
         return check(QStringLiteral("PRAGMA integrity_check"));
     return std::nullopt;
@@ -362,11 +411,8 @@ std::optional<QString> EnsureDatabase(const QString &path, const std::vector<Tab
     };
     // A file SQLite itself finds damaged would give nothing or a wrong
     // record on some read, and a store into it could damage it further.
-    if (const auto complaint = sqliteComplaint(db)) {
-        if (complaint->contains(QStringLiteral("not a database"), Qt::CaseInsensitive))
-            return refuse(QStringLiteral("it is not a database"));
-        return refuse(QStringLiteral("SQLite finds it damaged (%1)").arg(*complaint));
-    }
+    if (const auto complaint = sqliteComplaint(db))
+        return refuse(*complaint);
     for (const TableSchema &t : tables) {
         const auto fields = tableFields(db, t.table, &error);
         if (!fields) {
@@ -460,7 +506,7 @@ std::vector<QStringList> DataControl::ReadAll(const QList<int> &fields) const
                                      .arg(fieldList(names), quoted(m_rs->m_table), quoted(kPosColumn)),
                                  &error);
     if (!q || !q->exec()) {
-        m_rs->m_error = q ? sqliteText(q->lastError()) : error;
+        m_rs->m_error = q ? readFailure(m_rs->m_path, q->lastError()) : error;
         return rows;
     }
     const int n = int(fields.size());
@@ -476,7 +522,7 @@ std::vector<QStringList> DataControl::ReadAll(const QList<int> &fields) const
     const QSqlError stopped = q->lastError();
     q->finish();
     if (stopped.isValid()) {
-        m_rs->m_error = sqliteText(stopped);
+        m_rs->m_error = readFailure(m_rs->m_path, stopped);
         rows.clear();
     } else if (int(rows.size()) != m_rs->m_count) {
         m_rs->m_error = QStringLiteral("table %1 gives %2 of its %3 records").arg(m_rs->m_table).arg(rows.size()).arg(m_rs->m_count);
@@ -606,7 +652,7 @@ bool Recordset::readRecord(int pos, const QString &sql, int count, QStringList *
     }
     q->bindValue(0, pos);
     if (!q->exec() || !q->next()) {
-        m_error = q->lastError().isValid() ? sqliteText(q->lastError()) : QString();
+        m_error = q->lastError().isValid() ? readFailure(m_path, q->lastError()) : QString();
         if (m_error.isEmpty())
             m_error = QStringLiteral("record %1 of table %2 is missing").arg(pos).arg(m_table);
         q->finish();
@@ -758,7 +804,7 @@ bool Recordset::write(int pos, const QList<int> &fields, const QStringList &valu
                   .arg(quoted(m_table), sets.join(u','), quoted(kPosColumn), kPosName);
     }
     QString error;
-    QSqlQuery *q = preparedQuery(m_path, sql, &error);
+    QSqlQuery *q = preparedQuery(m_path, sql, &error, true);
     bool ok = q != nullptr;
     if (ok) {
         for (int i = 0; i < fields.size(); ++i)

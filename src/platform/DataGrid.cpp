@@ -122,14 +122,17 @@ bool DataGrid::WriteCell(int row, int col, const QString &text)
         if (!ok)
             rs.CancelUpdate();
     }
-    // The cell shows the record, whether the store went through or not.
-    const QString stored = ok ? text : (rs.AbsolutePosition() == row ? rs.Field(col) : CellText(row, col));
+    ShowCell(row, col, text);
+    return ok;
+}
+
+void DataGrid::ShowCell(int row, int col, const QString &text)
+{
     const bool wasWriting = m_writing;
     m_writing = true;
-    if (QTableWidgetItem *it = item(row, col))
-        it->setText(stored);
+    if (QTableWidgetItem *it = (row >= 0 && col >= 0) ? item(row, col) : nullptr)
+        it->setText(text);
     m_writing = wasWriting;
-    return ok;
 }
 
 void DataGrid::cellEdited(QTableWidgetItem *item)
@@ -138,16 +141,18 @@ void DataGrid::cellEdited(QTableWidgetItem *item)
         return;
     const int row = item->row();
     const int col = item->column();
-    if (!WriteCell(row, col, item->text()))
-        return;
+    const bool stored = WriteCell(row, col, item->text());
     // The edit may end because the cursor moved on: the event still
     // belongs to the edited cell.
     const int outerRow = m_editRow, outerCol = m_editCol;
+    const bool outerStored = m_editStored;
     m_editRow = row;
     m_editCol = col;
+    m_editStored = stored;
     emit AfterColEdit(col);
     m_editRow = outerRow;
     m_editCol = outerCol;
+    m_editStored = outerStored;
 }
 
 void DataGrid::currentMoved(int row, int, int lastRow, int lastCol)

@@ -1,15 +1,17 @@
 #pragma once
 // Our data-bound grid: a table whose columns are the fields of a data
 // control's table and whose rows are its records, in order. A cell written
-// through the grid is stored in its record at once, and the cell then shows
-// what the record holds.
+// through the grid is stored in its record at once. The cell shows the text
+// written even when the database refuses it: the window that wrote it holds
+// the value and tells why it is not stored.
 //
 // Events, as the windows above it expect them:
 // - ButtonClick(col): the drop-down button of the current cell was pressed
 //   (only in the columns that have one);
 // - AfterColEdit(col): the operator finished typing into a cell and the
-//   text is stored; while it runs, Row() and Col() are the edited cell,
-//   even when the edit ended because the cursor moved on;
+//   text was stored, or refused (EditStored() says which); while it runs,
+//   Row() and Col() are the edited cell, even when the edit ended because
+//   the cursor moved on;
 // - RowColChange(lastRow, lastCol): the current cell moved; -1 when there
 //   was none before.
 
@@ -37,10 +39,14 @@ public:
     void setCol(int col);
 
     QString CellText(int row, int col) const;
-    // Stores `text` into field `col` of record `row` and shows what the
-    // record then holds. False (the cell unchanged) for a cell out of range
-    // or a store the database refused.
+    // Stores `text` into field `col` of record `row` and shows it. False for
+    // a cell out of range (the cell unchanged) or a store the database
+    // refused (the data control's ErrorText() says why).
     bool WriteCell(int row, int col, const QString &text);
+    // Shows `text` in a cell without storing it.
+    void ShowCell(int row, int col, const QString &text);
+    // While AfterColEdit runs: whether the typed text was stored.
+    bool EditStored() const { return m_editStored; }
 
     // Columns whose current cell shows a drop-down button.
     void setButtonColumn(int col, bool on);
@@ -76,4 +82,5 @@ private:
     bool m_writing = false;
     int m_editRow = -1;
     int m_editCol = -1;
+    bool m_editStored = true;
 };

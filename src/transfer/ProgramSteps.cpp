@@ -47,6 +47,7 @@ public:
             for (const auto &[reg, fields] : m_pending)
                 if (!m_table.WriteFields(reg, fields)) {
                     refused = reg;
+                    m_refusal = {reg, m_table.ErrorText()};
                     break;
                 }
         }
@@ -54,11 +55,15 @@ public:
         return refused;
     }
 
+    // Why the table refused register `reg`; empty when it did not.
+    QString refusal(int reg) const { return m_refusal && m_refusal->first == reg ? m_refusal->second : QString(); }
+
 private:
     static constexpr int kBatch = 200;
     static constexpr int kBatchMs = 500;
     ProgramTable &m_table;
     std::vector<std::pair<int, ProgramTable::FieldValues>> m_pending;
+    std::optional<std::pair<int, QString>> m_refusal;
     QElapsedTimer m_since;
 };
 
@@ -148,4 +153,5 @@ void StoreUploadedRegisters(TransferSteps &steps, ProgramTable &table, UnitKind 
         return true;
     };
     steps.flush = [held](bool final) { return held->flush(final); };
+    steps.storeRefusal = [held](int reg) { return held->refusal(reg); };
 }

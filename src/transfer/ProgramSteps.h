@@ -66,8 +66,9 @@ void CheckDownloadWith(TransferSteps &steps, const std::shared_ptr<DownloadWords
 // (a factor that is no factor) or the axis is out of range.
 std::optional<ProgramTable::FieldValues> RegisterFields(UnitKind kind, int axis, const QString &reply);
 
-// Sets the upload's `store` and `flush`: each matching reply is decoded by
-// RegisterFields and the registers are written to `table` in batches; a
-// reply that does not decode, or a register the table refuses, fails the
-// transfer there, and what was read before it stays stored.
+// Sets the upload's `store`, `flush` and `storeRefusal`: each matching reply
+// is decoded by RegisterFields and the registers are written to `table` in
+// batches; a reply that does not decode, or a register the table refuses
+// (told with the table's reason), fails the transfer there, and what was
+// read before it stays stored.
 void StoreUploadedRegisters(TransferSteps &steps, ProgramTable &table, UnitKind kind, int axis);

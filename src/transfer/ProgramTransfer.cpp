@@ -95,12 +95,17 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
             if (const auto last = steps.flush(true); last && (!bad || *last < *bad))
                 bad = last;
         QString why = cause;
+        QString refused;
         if (bad && (end != TransferEnd::Failed || *bad < reg)) {
             end = TransferEnd::Failed;
             reg = *bad;
             why.clear();
+            if (steps.storeRefusal)
+                refused = steps.storeRefusal(reg);
         }
-        if (end == TransferEnd::Failed)
+        if (!refused.isEmpty())
+            MsgBox(RegisterNotStoredText(axis, from, reg, refused));
+        else if (end == TransferEnd::Failed)
             MsgBox(why.isEmpty() ? RegisterErrorText(axis, reg) : RegisterErrorText(axis, reg) + u'\n' + why);
         if (view)
             view->Ended(end == TransferEnd::Failed);
@@ -240,6 +245,23 @@ QString RegisterErrorText(int axis, int reg)
     const QString letter = AxisLetter(axis);
     return letter.isEmpty() ? QString()
                             : QStringLiteral("ERROR :: ") + letter + QStringLiteral(" axis / Reg No.") + SignedForm(reg);
+}
+
+QString RegisterNotStoredText(int axis, int from, int reg, const QString &why)
+{
+    const QString letter = AxisLetter(axis);
+    if (letter.isEmpty())
+        return why;
+    QString kept;
+    if (reg <= from)
+        kept = QStringLiteral("Nothing read of the %1 axis was stored.").arg(letter);
+    else if (reg == from + 1)
+        kept = QStringLiteral("Reg No.%1 of the %2 axis is stored; the rest is not.").arg(SignedForm(from), letter);
+    else
+        kept = QStringLiteral("Reg No.%1 to %2 of the %3 axis are stored; the rest is not.")
+                   .arg(SignedForm(from), QString::number(reg - 1), letter);
+    return RegisterCaption(axis, reg) + QStringLiteral(" was read from the unit but cannot be stored:\n") + why
+           + u'\n' + kept;
 }
 
 QString RegisterRefusalText(const RegisterRefusal &refusal, const QString &outcome)

@@ -82,6 +82,11 @@ struct TransferSteps {
     // be written, or nothing: the transfer fails there (at the earlier one
     // when it failed already). Empty: `store` holds nothing back.
     std::function<std::optional<int>(bool final)> flush;
+    // Why register `reg`, read but not kept, was refused by the database
+    // (naming the file and SQLite's reason): told in place of the line's
+    // failure text, since the line did its part. Empty (or no function): the
+    // register was not kept for another reason, told as a failure at it.
+    std::function<QString(int reg)> storeRefusal;
     // Mismatches sent again without asking before the operator is asked.
     int silentResends = 2;
     // The longest wait for one answer, in ms.
@@ -153,6 +158,10 @@ int UploadResultCode(const TransferOutcome &outcome);
 QString RegisterCaption(int axis, int reg);
 // "ERROR :: X axis / Reg No. 12"; empty for an axis outside 0..3.
 QString RegisterErrorText(int axis, int reg);
+// An upload of `axis` from register `from` stopped at `reg`, read but refused
+// by the database for `why` (which names the file and SQLite's reason): what
+// was read but not stored, why, and what of the axis is stored.
+QString RegisterNotStoredText(int axis, int from, int reg, const QString &why);
 // A refused download: RegisterErrorText of its first register, the reason
 // below it, then how many more cannot be sent and `outcome`, what was and
 // was not sent: a download that follows another part of a chain (the

@@ -17,7 +17,9 @@
 #include "mainwin/frmIo.h"
 #include "mainwin/frmMain.h"
 #include "params/ParamDatabase.h"
+#include "params/ParamWords.h"
 #include "params/frmDataGrid1.h"
+#include "params/frmScaleSetup.h"
 #include "platform/DataGrid.h"
 #include "platform/MSComm.h"
 #include "platform/frmMessage.h"
@@ -26,12 +28,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -68,6 +72,31 @@ QStringList column(const std::vector<QStringList> &rows, int col)
 }
 
 
+
+// The axis columns of all three grids, tab by tab.
+QList<QStringList> shownValues(frmDataGrid1 *w)
+{
+    QList<QStringList> out;
+    for (int t = 0; t < kGridTabs; ++t)
+        for (int a = 0; a < kAxes; ++a)
+            out << column(w->grid(GridTab(t)), AxisColumn(a));
+    return out;
+}
+
+// Every numeric parameter the grid shows for the first `axes` axes is what
+// the unit holds: the cell's text, read as a download reads it, is the
+// value on the unit (the offsets shown in pulses).
+void checkGridIsUnit(frmDataGrid1 *w, UnitSim &sim, int axes)
+{
+    for (int a = 0; a < axes; ++a)
+        for (int i = 0; i < 13; ++i) {
+            const QString shown = w->DBGrid2->CellText(i, AxisColumn(a));
+            const auto sent = ParamSendValue(i, shown);
+            const auto held = sim.parameter(letter(a)[0], QLatin1String(kMnemonics[i]));
+            QVERIFY2(sent && held, qPrintable(letter(a) + u' ' + QLatin1String(kMnemonics[i]) + u' ' + shown));
+            QCOMPARE(qint32(*held), *sent);
+        }
+}
 
 void clickEntry(QListWidget *list, int index)
 {
@@ -130,6 +159,12 @@ private slots:
     void openedOncePerLoad();
     void cellsRefusedWhileTransferRuns_data();
     void cellsRefusedWhileTransferRuns();
+    void changesShownAtOnce_data();
+    void changesShownAtOnce();
+    void scaleShownAtOnce();
+    void unstorableDatabase_data();
+    void unstorableDatabase();
+    void lockedAtOpening();
 
 private:
     frmDataGrid1 *openGrid();
@@ -593,7 +628,7 @@ void TestParamGrid::menusAgainstUnit()
     QCOMPARE(sim.parameter('X', QStringLiteral("MO1")), std::optional<quint32>(0x47));
     QCOMPARE(sim.parameter('Y', QStringLiteral("RAT")), std::optional<quint32>(1));
 
-    // An upload changes the tables, not the open grids.
+    // An upload shows in the open grid at once, and in its database.
     sim.control(QStringLiteral("par X RAT 0123"));
     sim.control(QStringLiteral("par Y OFS FFFFFFFE"));
     QVERIFY(sim.sync());
@@ -602,7 +637,9 @@ void TestParamGrid::menusAgainstUnit()
     QCOMPARE(m_dialogs->texts(), QStringList({"Download.", "Upload."}));
     QCOMPARE(g.ParamTable[0][0], QStringLiteral("291"));
     QCOMPARE(g.ParamTable[1][12], QStringLiteral("-2"));
-    QCOMPARE(w->DBGrid2->CellText(0, 1), QStringLiteral("500"));
+    QCOMPARE(w->DBGrid2->CellText(0, 1), QStringLiteral("291"));
+    QCOMPARE(w->DBGrid2->CellText(12, 2), QStringLiteral("-2"));
+    QCOMPARE(stored(GridTab::Parameter)[0][1], QStringLiteral("291"));
 
     // Closed and opened again, the window shows them.
     QPointer<frmDataGrid1> first = w;
@@ -707,6 +744,190 @@ void TestParamGrid::cellsRefusedWhileTransferRuns()
     QCOMPARE(m_dialogs->texts(), QStringList());
     QVERIFY(g.ModeSetTable != mode || g.HomeSetTable != home || g.ParamTable != params);
     QVERIFY(grid->CellText(row, col) != cell);
+}
+
+void TestParamGrid::changesShownAtOnce_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("fromGrid");   // the grid's UpLoad, else the main window's menu
+    QTest::newRow("4-axis unit, the grid's UpLoad") << 4 << true;
+    QTest::newRow("4-axis unit, the main window's UpLoad") << 4 << false;
+    QTest::newRow("2-axis unit, the grid's UpLoad") << 2 << true;
+}
+
+// A value typed into the grid and then uploaded over: the grid shows the
+// uploaded value at once, and a download sends what it shows.
+void TestParamGrid::changesShownAtOnce()
+{
+    QFETCH(int, model);
+    QFETCH(bool, fromGrid);
+    UnitSim sim({"--model", QString::number(model), "--baud", "38400"});
+    QVERIFY(openPort(sim));
+    g.UnitModel = QString::number(model);
+    FillTables(4);
+    frmDataGrid1 *w = openGrid();
+    w->SSTab1->setCurrentIndex(2);
+    typeInto(w->DBGrid2, 3, 1, QStringLiteral("700"), [](QLineEdit *editor) { QTest::keyClick(editor, Qt::Key_Return); });
+    QCOMPARE(g.ParamTable[0][3], QStringLiteral("700"));
+
+    sim.control(QStringLiteral("par X DR1 03E8"));
+    sim.control(QStringLiteral("par Y OFS FFFFFFFE"));
+    QVERIFY(sim.sync());
+    m_dialogs->answer(MsgResult::Yes);
+    if (fromGrid)
+        w->UpLoad->trigger();
+    else
+        m_main->mnuZT260UpParamItem_Click(0);
+    QCOMPARE(m_dialogs->texts(), fromGrid ? QStringList{"Upload."} : QStringList());
+    QCOMPARE(w->DBGrid2->CellText(3, 1), QStringLiteral("1000"));
+    QCOMPARE(w->DBGrid2->CellText(12, 2), QStringLiteral("-2"));
+    QCOMPARE(stored(GridTab::Parameter)[3][1], QStringLiteral("1000"));
+    const QList<QStringList> shown = shownValues(w);
+
+    w->DownLoad->trigger();
+    QVERIFY(sim.waitForRx("SET " + letter(model - 1)));
+    QCOMPARE(sim.parameter('X', QStringLiteral("DR1")), std::optional<quint32>(1000));
+    checkGridIsUnit(w, sim, model);
+    QCOMPARE(shownValues(w), shown);
+}
+
+// A new unit of measure shows the offsets in it at once.
+void TestParamGrid::scaleShownAtOnce()
+{
+    FillTables(4);
+    frmDataGrid1 *w = openGrid();
+    QCOMPARE(w->DBGrid2->CellText(12, 1), QStringLiteral("-1000"));
+    QPointer<frmScaleSetup> scale = ShowScaleSetupWindow();
+    (*scale->options(0))[1]->click();
+    (*scale->boxes(0))[1]->setText(QStringLiteral("0.001"));
+    QTest::mouseClick(scale->OkButton, Qt::LeftButton);
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(g.ScaleSel[0], int16_t(1));
+    QCOMPARE(w->DBGrid2->CellText(12, 1), QStringLiteral("-1"));
+    QCOMPARE(stored(GridTab::Parameter)[12][1], QStringLiteral("-1"));
+    QCOMPARE(g.ParamTable[0][12], QStringLiteral("-1000"));
+    delete scale;
+}
+
+void TestParamGrid::unstorableDatabase_data()
+{
+    QTest::addColumn<bool>("locked");   // another program holds it, else the file is read-only
+    QTest::addColumn<QString>("why");   // the database's refusal, "<file>" its path
+    QTest::newRow("held by another program")
+        << true << "The database file <file> cannot be written: it is in use by another program.\nSQLite: database is locked";
+    QTest::newRow("read-only file")
+        << false << "The database file <file> cannot be written: it is read-only.\nSQLite: attempt to write a readonly database";
+}
+
+// A database the grid cannot write: each action that cannot store tells so
+// once, naming the table and the reason; the grid shows the tables (what an
+// upload brought, what was typed and chosen), and a download sends exactly
+// that. The file is left as it was.
+void TestParamGrid::unstorableDatabase()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, why);
+    const QString path = ParamDatabasePath();
+    why.replace(QStringLiteral("<file>"), QDir::toNativeSeparators(path));
+    UnitSim sim({"--model", "4", "--baud", "38400"});
+    QVERIFY(openPort(sim));
+    g.UnitModel = QStringLiteral("4");
+    // An earlier session stored the fixture's values.
+    FillTables(4);
+    QPointer<frmDataGrid1> w = openGrid();
+    w->close();
+    QTRY_VERIFY(w.isNull());
+    const QByteArray before = FileBytes(path);
+
+    std::optional<HeldLock> lock;
+    if (locked) {
+        lock.emplace(path, LockKind::Writing);
+        QVERIFY(lock->held());
+    } else {
+        CloseDatabase(path);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    // The unit holds other values, which the start-up's upload reads.
+    sim.control(QStringLiteral("par X RAT 012C"));
+    sim.control(QStringLiteral("par X ACS 0D05"));
+    QVERIFY(sim.sync());
+    m_main->mnuZT260UpParamItem_Click(0);
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(g.ParamTable[0][0], QStringLiteral("300"));
+
+    QStringList told;
+    w = openGrid();
+    QVERIFY(w);
+    told << NotStoredMessage(QStringLiteral("Mode"), why);
+    QCOMPARE(m_dialogs->texts(), told);
+    QCOMPARE(m_dialogs->shown().back().title, QStringLiteral("ZT260A/ZT460A"));
+    QCOMPARE(w->DBGrid2->CellText(0, 1), QStringLiteral("300"));
+    QCOMPARE(w->DBGrid2->CellText(1, 1), QStringLiteral("3333"));
+
+    // A typed value is kept, in the cell and the table, and told once.
+    w->SSTab1->setCurrentIndex(2);
+    typeInto(w->DBGrid2, 0, 1, QStringLiteral("200"), [](QLineEdit *editor) { QTest::keyClick(editor, Qt::Key_Return); });
+    told << NotStoredMessage(QStringLiteral("Parameter"), why);
+    QCOMPARE(m_dialogs->texts(), told);
+    QCOMPARE(w->DBGrid2->CellText(0, 1), QStringLiteral("200"));
+    QCOMPARE(g.ParamTable[0][0], QStringLiteral("200"));
+    // A refused one is told as refused only: there was nothing to store.
+    typeInto(w->DBGrid2, 1, 1, QStringLiteral("9000"), [](QLineEdit *editor) { QTest::keyClick(editor, Qt::Key_Return); });
+    told << "Value can't configure it.\nX axis, ACS: \"9000\" is outside 1 to 8000.";
+    QCOMPARE(m_dialogs->texts(), told);
+    QCOMPARE(w->DBGrid2->CellText(1, 1), QStringLiteral("3333"));
+
+    // So is a choice.
+    w->SSTab1->setCurrentIndex(0);
+    const int16_t chosen = g.ModeSetTable[0][1] == 0 ? 1 : 0;
+    moveTo(w->grdDataGrid, 1, 1);
+    w->grdDataGrid_PopList(1);
+    clickEntry(w->List2, chosen);
+    told << NotStoredMessage(QStringLiteral("Mode"), why);
+    QCOMPARE(m_dialogs->texts(), told);
+    QCOMPARE(g.ModeSetTable[0][1], chosen);
+    QCOMPARE(w->grdDataGrid->CellText(1, 1), PickText(PickList::List2, chosen));
+    const QList<QStringList> shown = shownValues(w);
+
+    m_dialogs->answer(MsgResult::Yes);
+    w->DownLoad->trigger();
+    told << "Download.";
+    QCOMPARE(m_dialogs->texts(), told);
+    QVERIFY(sim.waitForRx("SET U"));
+    QCOMPARE(sim.parameter('X', QStringLiteral("RAT")), std::optional<quint32>(200));
+    QCOMPARE(sim.parameter('X', QStringLiteral("ACS")), std::optional<quint32>(3333));
+    checkGridIsUnit(w, sim, 4);
+    // Read back, what the unit took is what the grid showed, setting by
+    // setting; the upload that changes nothing cannot store either, and says so.
+    w->UpLoad->trigger();
+    told << "Upload." << NotStoredMessage(QStringLiteral("Mode"), why);
+    QCOMPARE(m_dialogs->texts(), told);
+    QCOMPARE(shownValues(w), shown);
+
+    lock.reset();
+    QCOMPARE(FileBytes(path), before);
+}
+
+// A database another program holds locked at opening is told as in use,
+// never as damaged; once it is let go, the window opens on it.
+void TestParamGrid::lockedAtOpening()
+{
+    QVERIFY(!EnsureParamDatabase());
+    CloseDatabase(ParamDatabasePath());
+    const QByteArray before = FileBytes(ParamDatabasePath());
+    HeldLock lock(ParamDatabasePath(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    QCOMPARE(openGrid(), nullptr);
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{DatabaseErrorMessage(QStringLiteral("The database file %1 cannot be used: it is in use by "
+                                                             "another program (SQLite: database is locked).")
+                                                  .arg(QDir::toNativeSeparators(ParamDatabasePath())))});
+    lock.release();
+    QCOMPARE(FileBytes(ParamDatabasePath()), before);
+    frmDataGrid1 *w = openGrid();
+    QVERIFY(w);
+    QVERIFY(w->filled());
+    QCOMPARE(m_dialogs->texts().size(), 1);
 }
 
 QTEST_MAIN(TestParamGrid)

@@ -42,6 +42,8 @@ private slots:
     void storeByNumber_data();
     void storeByNumber();
     void vanishedFileNotRecreated();
+    void lockToldAsInUse_data();
+    void lockToldAsInUse();
 
 private:
     QString open(DataControl &d);
@@ -372,6 +374,83 @@ void TestDataControl::vanishedFileNotRecreated()
     QVERIFY(!d.recordset().setAbsolutePosition(0));
     QVERIFY(!d.InTransaction([] { return true; }));
     QVERIFY(!QFile::exists(m_path));
+}
+
+void TestDataControl::lockToldAsInUse_data()
+{
+    QTest::addColumn<bool>("whole");     // the other program keeps out readers too, not only writers
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("told");   // what the failure says; empty: the action works under the lock
+    const QString check = QStringLiteral("cannot be used: it is in use by another program (SQLite: database is locked).");
+    const QString read = QStringLiteral("is in use by another program (SQLite: database is locked)");
+    const QString write = QStringLiteral("cannot be written: it is in use by another program.\nSQLite: database is locked");
+    QTest::newRow("held for writing: checked") << false << "check" << "";
+    QTest::newRow("held for writing: opened") << false << "open" << "";
+    QTest::newRow("held for writing: read") << false << "read" << "";
+    QTest::newRow("held for writing: stored") << false << "store" << write;
+    QTest::newRow("held for writing: stored in a transaction") << false << "transaction" << write;
+    QTest::newRow("held whole: checked") << true << "check" << check;
+    QTest::newRow("held whole: opened") << true << "open" << "it is in use by another program (SQLite: database is locked)";
+    QTest::newRow("held whole: read") << true << "read" << read;
+    QTest::newRow("held whole: stored") << true << "store" << read;
+}
+
+// A file another program holds locked is told as in use, with SQLite's own
+// words, never as damaged; nothing is written to it, and once the lock goes
+// it checks sound and every action works.
+void TestDataControl::lockToldAsInUse()
+{
+    QFETCH(bool, whole);
+    QFETCH(QString, action);
+    QFETCH(QString, told);
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    CloseDatabase(m_path);
+    DataControl d;
+    if (action != u"open" && action != u"check")
+        QCOMPARE(open(d), QString());
+    const QByteArray before = FileBytes(m_path);
+
+    // What the action gives: "" when it worked, else the failure's text.
+    auto act = [&]() -> QString {
+        if (action == u"check")
+            return EnsureDatabase(m_path, {smallTable()}).value_or(QString());
+        if (action == u"open") {
+            const QString opened = open(d);
+            return opened.isEmpty() ? QString() : d.ErrorText();
+        }
+        if (action == u"read")
+            return d.ReadAll().size() == 5 ? QString() : d.ErrorText();
+        if (action == u"store")
+            return d.StoreFields(2, {{1, QStringLiteral("ABS")}}) ? QString() : d.ErrorText();
+        const bool stored = d.InTransaction([&] {
+            return d.StoreFields(1, {{2, QStringLiteral("one")}}) && d.StoreFields(2, {{1, QStringLiteral("ABS")}});
+        });
+        return stored ? QString() : d.ErrorText();
+    };
+
+    HeldLock lock(m_path, whole ? LockKind::Exclusive : LockKind::Writing);
+    QVERIFY(lock.held());
+    const QString underLock = act();
+    if (told.isEmpty()) {
+        QCOMPARE(underLock, QString());
+    } else {
+        QVERIFY2(underLock.contains(told), qPrintable(underLock));
+        // An open's reason is said of the file its caller names.
+        if (action != u"open")
+            QVERIFY2(underLock.contains(QStringLiteral("prog.sqlite")), qPrintable(underLock));
+        QVERIFY2(!underLock.contains(QStringLiteral("damaged")), qPrintable(underLock));
+        QVERIFY2(!underLock.contains(QStringLiteral("not a database")), qPrintable(underLock));
+    }
+    QCOMPARE(FileBytes(m_path), before);
+
+    lock.release();
+    CloseDatabase(m_path);
+    QCOMPARE(EnsureDatabase(m_path, {smallTable()}), std::nullopt);
+    if (action != u"check" && !d.IsOpen())
+        QCOMPARE(open(d), QString());
+    QCOMPARE(act(), QString());
+    if (action == u"store" || action == u"transaction")
+        QCOMPARE(d.ReadAll()[2][1], QStringLiteral("ABS"));
 }
 
 QTEST_MAIN(TestDataControl)

@@ -40,3 +40,35 @@ QByteArray FileBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+namespace {
+const QString kLockConnection = QStringLiteral("held-lock");
+}
+
+HeldLock::HeldLock(const QString &path, LockKind kind)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kLockConnection);
+    db.setDatabaseName(path);
+    m_held = db.open()
+             && QSqlQuery(db).exec(kind == LockKind::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                               : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+HeldLock::~HeldLock()
+{
+    release();
+}
+
+void HeldLock::release()
+{
+    if (!QSqlDatabase::contains(kLockConnection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(kLockConnection, false);
+        if (m_held)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kLockConnection);
+    m_held = false;
+}

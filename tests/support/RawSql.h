@@ -16,3 +16,26 @@ QStringList RawQuery(const QString &path, const QString &statement);
 
 // The file's bytes, empty when it cannot be read.
 QByteArray FileBytes(const QString &path);
+
+// Another program's hold on a database file while the object lives: a
+// connection of its own inside a transaction that took the lock. Writing:
+// others may read the file but not change it; Exclusive: they may do
+// neither.
+enum class LockKind { Writing, Exclusive };
+
+class HeldLock
+{
+public:
+    HeldLock(const QString &path, LockKind kind);
+    ~HeldLock();
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+    // Whether the lock was taken.
+    bool held() const { return m_held; }
+    // Lets the lock go before the object does.
+    void release();
+
+private:
+    bool m_held = false;
+};

@@ -11,12 +11,14 @@
 #include "mainwin/frmMain.h"
 #include "platform/MSComm.h"
 #include "program/ProgramLayout.h"
+#include "shared/NumberText.h"
 #include "shared/Shared.h"
 #include "transfer/ProgramSteps.h"
 #include "transfer/ProgramSteps2.h"
 #include "transfer/ProgramSteps4.h"
 #include "transfer/frmMsgPrgDoUp.h"
 
+#include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -787,31 +789,49 @@ void TestProgramTransfer::uploadFailures_data()
     QTest::addRow("a word the factor cannot scale") << "factor";
     QTest::addRow("the database refuses a register") << "database";
     QTest::addRow("the database refuses the first register") << "database first";
+    QTest::addRow("another program holds the database") << "locked";
 }
 
 // The failure is named with its axis and register; what was read before it
-// is stored, nothing after it.
+// is stored, nothing after it. A register the database refuses is told as a
+// store that failed, with the file and SQLite's reason, not as a line fault.
 void TestProgramTransfer::uploadFailures()
 {
     QFETCH(QString, fault);
     QVERIFY(m_rig->connect());
-    const int bad = fault == u"database first" ? 0 : 3;
+    const int bad = fault == u"database" || fault == u"factor" ? 3 : 0;
     for (int reg = 0; reg < 6; ++reg)
         m_rig->sim->control(QStringLiteral("reg Y %1 %2").arg(reg).arg(reg == bad ? "00000010" : "C1000001"));
     QVERIFY(m_rig->sim->sync());
+    const QString file = QDir::toNativeSeparators(m_rig->table.FilePath());
+    QString told = QStringLiteral("ERROR :: Y axis / Reg No. %1").arg(bad);
+    std::optional<HeldLock> lock;
     if (fault == u"factor") {
         g.ScaleSel[1] = 2;
         g.ScaleFactor[2][1] = QStringLiteral("0");
+    } else if (fault == u"locked") {
+        lock.emplace(m_rig->table.FilePath(), LockKind::Writing);
+        QVERIFY(lock->held());
+        told = QStringLiteral("Y axis : Reg No. 0 was read from the unit but cannot be stored:\nThe database file ")
+               + file
+               + QStringLiteral(" cannot be written: it is in use by another program.\nSQLite: database is locked\n"
+                                "Nothing read of the Y axis was stored.");
     } else {
         RawSql(m_rig->table.FilePath(),
                {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Zt460Prg WHEN NEW.Pos = %1 "
                                "BEGIN SELECT RAISE(ABORT, 'register locked'); END")
                     .arg(bad)});
+        told = QStringLiteral("Y axis : Reg No.%1 was read from the unit but cannot be stored:\nThe database file ")
+                   .arg(SignedForm(bad))
+               + file + QStringLiteral(" cannot be written.\nSQLite: register locked\n")
+               + (bad == 0 ? QStringLiteral("Nothing read of the Y axis was stored.")
+                           : QStringLiteral("Reg No. 0 to 2 of the Y axis are stored; the rest is not."));
     }
     const TransferOutcome out = run(false, 1, 0, 5);
     QCOMPARE(out.end, TransferEnd::Failed);
     QCOMPARE(UploadResultCode(out), bad + 2001);
-    QCOMPARE(m_rig->dialogs.texts(), QStringList{QStringLiteral("ERROR :: Y axis / Reg No. %1").arg(bad)});
+    QCOMPARE(m_rig->dialogs.texts(), QStringList{told});
+    lock.reset();
     for (int reg = 0; reg < 6; ++reg)
         QCOMPARE(m_rig->axis(reg, 1), reg < bad ? (ClipRow{"JMP", "1", "", "", ""}) : ClipRow{});
     // A word is decoded while the next register is read: the transfer

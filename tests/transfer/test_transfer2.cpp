@@ -19,6 +19,7 @@
 #include "transfer/frmSendPrg.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -548,8 +549,13 @@ void TestTransfer2::failures_data()
         << 2008;
     QTest::newRow("upload, a word that does not decode")
         << false << "word" << QStringList{"ERROR :: X axis / Reg No. 3"} << 2004;
+    // "<file>": the program database's path. A refused store is no line fault.
     QTest::newRow("upload, the database refuses a register")
-        << false << "database" << QStringList{"ERROR :: X axis / Reg No. 3"} << 2004;
+        << false << "database"
+        << QStringList{"X axis : Reg No. 3 was read from the unit but cannot be stored:\nThe database file <file> "
+                       "cannot be written.\nSQLite: register locked\nReg No. 0 to 2 of the X axis are stored; the "
+                       "rest is not."}
+        << 2004;
     QTest::newRow("upload, the line hangs up")
         << false << "hangup" << QStringList{"ERROR :: X axis / Reg No. 3"} << 2004;
 }
@@ -565,6 +571,7 @@ void TestTransfer2::failures()
     QFETCH(int, result);
 
     TransferRig rig(UnitKind::TwoAxis);
+    dialogs.replaceInStrings(QStringLiteral("<file>"), QDir::toNativeSeparators(rig.table.FilePath()));
     QStringList options;
     if (fault == u"word")
         options = {"--silent-after", "3"};

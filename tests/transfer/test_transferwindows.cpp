@@ -21,6 +21,7 @@
 #include "transfer/frmSendPrg.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -523,7 +524,11 @@ void TestTransferWindows::failureStopsLaterAxes()
     }
     w->Start_botton->click();
 
-    QCOMPARE(m_rig->dialogs.texts(), QStringList{"ERROR :: Y axis / Reg No. 1"});
+    QCOMPARE(m_rig->dialogs.texts(),
+             QStringList{"Y axis : Reg No. 1 was read from the unit but cannot be stored:\nThe database file "
+                         + QDir::toNativeSeparators(m_rig->table.FilePath())
+                         + " cannot be written.\nSQLite: register locked\nReg No. 0 of the Y axis is stored; "
+                           "the rest is not."});
     QCOMPARE(g.TransferResult, 2002);
     const QStringList rx = m_rig->received();
     QCOMPARE(int(rx.filter(QRegularExpression(QStringLiteral("^PRX"))).size()), 3);
