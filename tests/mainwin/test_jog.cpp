@@ -2,9 +2,11 @@
 // puts on the line, the monitor switch around them and the busy rules.
 
 #include "ManualRig.h"
+#include "Waits.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmIo.h"
+#include "platform/ControlEvents.h"
 #include "platform/Controls.h"
 #include "platform/EventPump.h"
 #include "platform/MSComm.h"
@@ -12,6 +14,7 @@
 #include "shared/Shared.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,32 +310,77 @@ void TestJog::keyPressesJog()
 
 void TestJog::heldKeySendsOnce_data()
 {
+    QTest::addColumn<QString>("button");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("marked");    // whether the system marks the repeats
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("released");
-    QTest::newRow("Scan") << int(Scan) << "SPD ,1100|JOG +Y|" << "STO Y|";
-    QTest::newRow("Continuous") << int(Continuous) << "SPD ,1100|JOG +Y|" << "";
-    QTest::newRow("Preset") << int(Preset) << "SPD ,1100|PIC ,12|" << "";
+    const char *modeNames[] = {"Scan", "Continuous", "Preset"};
+    const QString moves[] = {"SPD ,1100|JOG +Y|", "SPD ,1100|JOG +Y|", "SPD ,1100|PIC ,12|"};
+    for (int m = Scan; m <= Preset; ++m)
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
+            for (bool marked : {true, false})
+                QTest::addRow("YP_SW %s, %s, repeats %s", modeNames[m], key == Qt::Key_Space ? "Space" : "Return",
+                              marked ? "marked" : "unmarked")
+                    << "YP_SW" << m << int(key) << marked << moves[m] << QString(m == Scan ? "STO Y|" : "");
+    // Space clicks the other buttons at its release.
+    const QList<std::pair<const char *, const char *>> buttons = {
+        {"X_STOP_SW", "STO X|"}, {"Y_CLEAR_SW", "CLL Y|"}, {"HomeStarSW", "HOM X |"}, {"Command6", "OGE X|"},
+        {"PrgStart", "PRG X7|"}, {"PrgStep", "PSP X|PRG X7|"}, {"PrgStop", "PST X|"}};
+    for (const auto &[name, line] : buttons)
+        for (bool marked : {true, false})
+            QTest::addRow("%s, Space, repeats %s", name, marked ? "marked" : "unmarked")
+                << name << int(Scan) << int(Qt::Key_Space) << marked << "" << line;
 }
 
+// A key held on a button: the system repeats it as release and press pairs
+// with one time stamp, marked as repeats or not. The button acts once, the
+// Scan jog stops at the real release.
 void TestJog::heldKeySendsOnce()
 {
+    QFETCH(QString, button);
     QFETCH(int, mode);
+    QFETCH(int, key);
+    QFETCH(bool, marked);
     QFETCH(QString, pressed);
     QFETCH(QString, released);
+    frmMain *w = m_rig->w;
     setMode(Mode(mode));
-    QPushButton *b = m_rig->w->jogButton(2);   // YP_SW
-    QTest::keyPress(b, Qt::Key_Space);
-    // A held key: the system repeats the press (and a release) while it is down.
+    w->HomeAxisX->setChecked(true);
+    w->PrgAxisX->setChecked(true);
+    w->Option13->setChecked(true);
+    w->RegNo->setText(QStringLiteral("7"));
+    MainWindow()->ProgramActive[0] = 1;
+    auto *b = w->findChild<QPushButton *>(button);
+    QVERIFY(b);
+    // Tells when a release not marked as a repeat has come through to the button.
+    bool releaseCame = false;
+    WatchControl(b, [&](QEvent *e) {
+        releaseCame = releaseCame
+                      || (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(e)->isAutoRepeat());
+        return false;
+    });
+    // Time stamps go on rising from row to row, as the system's do.
+    static quint64 now = 1000;
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    auto send = [&](QEvent::Type type, bool repeat, quint64 stamp) {
+        QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
+        e.setTimestamp(stamp);
+        QCoreApplication::sendEvent(b, &e);
+    };
+    send(QEvent::KeyPress, false, now += 1000);
     for (int i = 0; i < 5; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-        QCoreApplication::sendEvent(b, &repeat);
-        QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-        QCoreApplication::sendEvent(b, &repeatUp);
+        now += 33;
+        send(QEvent::KeyRelease, marked, now);
+        send(QEvent::KeyPress, marked, now);
     }
     QCOMPARE(m_rig->wire(), pressed);
-    QTest::keyRelease(b, Qt::Key_Space);
+    QVERIFY(!releaseCame);
+    send(QEvent::KeyRelease, false, now += 500);
+    QVERIFY(WaitUntil([&] { return releaseCame; }, kEventWaitMs) == WaitResult::Done);
     QCOMPARE(m_rig->wire(), released);
+    QVERIFY(!b->isDown());
 }
 
 void TestJog::scanJogEndsWhenPressIsLost_data()
