@@ -209,7 +209,6 @@ public:
     void Command6_Click();
 
     // Working state of these handlers.
-    std::array<bool, 8> jogHeld{};       // a jog press whose end has not come yet
     std::array<int, 4> speedRestoreDepth{};
     int regNoRestoreDepth = 0;
     // ---- end of manual operation -------------------------------------------

@@ -17,8 +17,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -62,6 +65,8 @@ private slots:
     void heldKeySendsOnce();
     void scanJogEndsWhenPressIsLost_data();
     void scanJogEndsWhenPressIsLost();
+    void scanJogEndsWhenTheHandLeaves_data();
+    void scanJogEndsWhenTheHandLeaves();
     void stopButtons();
     void clearButtons_data();
     void clearButtons();
@@ -426,11 +431,176 @@ void TestJog::scanJogEndsWhenPressIsLost()
         QCoreApplication::sendEvent(b, &e);
     }
     QCOMPARE(m_rig->wire(), bytes);
-    // The press has ended once: a second loss sends nothing more.
+    QVERIFY(!b->isDown());
+    // The press has ended once: a second loss, and its release when it
+    // still comes to the button, send nothing more.
     QEvent again(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(b, &again);
     release(5);
-    QCOMPARE(m_rig->wire(), QString(mode == Scan && b->isEnabled() && !b->isHidden() ? "STO Z|" : ""));
+    QCOMPARE(m_rig->wire(), QString());
+    // The next press jogs again.
+    if (b->isEnabled() && !b->isHidden()) {
+        press(5);
+        release(5);
+        QCOMPARE(m_rig->wire(), QString(mode == Scan ? "JOG -Z|STO Z|" : "JOG -Z|"));
+    }
+}
+
+namespace {
+// What takes the mouse or the keyboard away from a held jog button.
+enum Away {
+    AltF,             // the File menu by its Alt key
+    AltH,             // the Help menu by its Alt key
+    MenuBarClick,     // a menu by a click on the menu bar
+    MenuKey,          // the Menu key: a text box's context menu, or on the jog button itself
+    RightClick,       // a text box's context menu by the right button
+    SecondButton,     // the other mouse button on the jog button
+    SecondKey,        // another key on the jog button
+    Box,              // a box in front of the window
+    OtherWindow,      // another window taking the input
+};
+} // namespace
+
+void TestJog::scanJogEndsWhenTheHandLeaves_data()
+{
+    QTest::addColumn<bool>("byKey");   // Space on the focused button, or the left mouse button
+    QTest::addColumn<int>("away");
+    const QList<std::pair<const char *, Away>> roads = {
+        {"File menu by Alt+F", AltF},        {"Help menu by Alt+H", AltH},
+        {"menu by a click", MenuBarClick},   {"Menu key", MenuKey},
+        {"context menu by the right button", RightClick},
+        {"second mouse button", SecondButton}, {"second key", SecondKey},
+        {"a box", Box},                      {"another window", OtherWindow}};
+    for (bool byKey : {false, true})
+        for (const auto &[name, away] : roads) {
+            // The mouse holding the button has the pointer grabbed: no click reaches the menu bar.
+            if (!byKey && away == MenuBarClick)
+                continue;
+            QTest::addRow("%s, %s", byKey ? "Space" : "mouse", name) << byKey << int(away);
+        }
+}
+
+// A Scan jog held by the mouse or by Space: whatever takes the release
+// away from the button stops the axis at once, once; the button is not
+// left drawn pressed, and the release, wherever it goes, sends nothing more.
+void TestJog::scanJogEndsWhenTheHandLeaves()
+{
+    QFETCH(bool, byKey);
+    QFETCH(int, away);
+    frmMain *w = m_rig->w;
+    SetOption(w->Option7, false);   // no speed line, only the jog
+    setMode(Scan);
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    QPushButton *b = w->XP_SW;
+    if (byKey) {
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(b, Qt::Key_Space);
+        QVERIFY(b->isDown());
+    } else {
+        w->Text9->setFocus(Qt::MouseFocusReason);   // a text box keeps the focus through a click
+        QTest::mousePress(b, Qt::LeftButton);
+    }
+    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|"));
+
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Message"), QStringLiteral("Message"),
+                    QMessageBox::Ok, w);
+    QWidget other;
+    // What the line and the button show once the input has gone away, and
+    // once the release has come where the input went: to the popup, the box,
+    // the other window, or still to the button. Looked at as soon as a popup
+    // is open (a text box's context menu holds its own event loop) or the
+    // road has been taken.
+    bool taken = false;
+    bool looked = false;
+    QString atLoss, atRelease;
+    bool downAtLoss = true, downAtRelease = true;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!taken && !popup)
+            return;
+        look.stop();
+        atLoss = m_rig->wire();
+        downAtLoss = b->isDown();
+        QWidget *to = popup ? popup : box.isVisible() ? static_cast<QWidget *>(&box) : other.isVisible() ? &other : b;
+        if (byKey)
+            QTest::keyRelease(to, Qt::Key_Space);
+        else
+            QTest::mouseRelease(to, Qt::LeftButton);
+        if (away == SecondKey)
+            QTest::keyRelease(b, Qt::Key_Return);
+        atRelease = m_rig->wire();
+        downAtRelease = b->isDown();
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+        looked = true;
+    });
+    look.start(0);
+
+    // Alt and the letter pressed where the focus is; once the menu is open
+    // they come up in the menu.
+    auto menuByAlt = [](Qt::Key letter) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyPress(focused, letter, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        QTest::keyRelease(menu ? menu : focused, letter, Qt::AltModifier);
+    };
+    switch (Away(away)) {
+    case AltF: menuByAlt(Qt::Key_F); break;
+    case AltH: menuByAlt(Qt::Key_H); break;
+    case MenuBarClick:
+        QTest::mouseClick(w->menuBar(), Qt::LeftButton, {},
+                          w->menuBar()->actionGeometry(w->mnufile->menuAction()).center());
+        break;
+    case MenuKey: {
+        // The Menu key raises a context menu at the focused control (the
+        // jog button has none), and its release comes there.
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyPress(focused, Qt::Key_Menu);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), focused->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(focused, &menu);
+        QTest::keyRelease(focused, Qt::Key_Menu);
+        break;
+    }
+    case RightClick: {
+        QTest::mousePress(w->Text10, Qt::RightButton);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), w->Text10->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(w->Text10, &menu);
+        QTest::mouseRelease(w->Text10, Qt::RightButton);
+        break;
+    }
+    case SecondButton:
+        QTest::mousePress(b, Qt::RightButton);
+        QTest::mouseRelease(b, Qt::RightButton);
+        break;
+    case SecondKey: QTest::keyPress(b, Qt::Key_Return); break;
+    case Box:
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        break;
+    case OtherWindow:
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); },
+                                kEventWaitMs));
+        break;
+    }
+    taken = true;
+    QVERIFY(WaitUntil([&] { return looked; }, kEventWaitMs) == WaitResult::Done);
+    QCOMPARE(atLoss, QStringLiteral("STO X|"));
+    QVERIFY(!downAtLoss);
+    QCOMPARE(atRelease, QString());
+    QVERIFY(!downAtRelease);
+
+    // Everything closed, the next press jogs again.
+    box.close();
+    other.close();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    press(0);
+    release(0);
+    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|STO X|"));
 }
 
 void TestJog::stopButtons()
