@@ -58,6 +58,9 @@ bool TransferHoldsLine();
 void TellTransferUsesLine();
 // The text of that refusal, ending in `outcome` ("nothing was started.").
 QString TransferUsesLineText(const QString &outcome);
+// The same when the line is kept by the open window titled `idleHolder`
+// (none: by a running transfer).
+QString TransferUsesLineText(const QString &outcome, const QString &idleHolder);
 
 // The I/O window tells when its poll starts (window loaded) and ends.
 void SetIoPollActive(bool active);

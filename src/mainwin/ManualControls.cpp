@@ -139,7 +139,7 @@ QPushButton *frmMain::stopButton(int axis) const
 void frmMain::JogSW_Press(int index)
 {
     if (index < 0 || index >= 8 || !MSComm1->PortOpen()
-        || !MayWriteOrTell(LineUser::Manual, QStringLiteral("the jog was not sent.")))
+        || !MayWriteOrTell(LineUser::Manual, kJogNotSent))
         return;
     const int axis = index / 2;
     std::optional<int32_t> count;

@@ -135,7 +135,7 @@ public:
     // transfer holds the line the display says so, ending in `outcome`: a
     // box would stand between a jog's press and its release. A command that
     // may write takes such a note away again.
-    bool MayWriteOrTell(LineUser who, const QString &outcome = QStringLiteral("nothing was sent."));
+    bool MayWriteOrTell(LineUser who, const QString &outcome = kNothingSent);
 
     // ---- buttons that open the other working windows
     QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command5 = nullptr;
