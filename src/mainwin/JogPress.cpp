@@ -141,9 +141,7 @@ bool JogPress::keyRelease(int index, const QKeyEvent *event)
         return false;
     }
     if (index == m_keysLeftOn && m_keysLeft.contains(key)) {
-        m_keysLeft.remove(key);
-        if (m_keysLeft.isEmpty())
-            forgetKeysLeft();
+        keyLeftUp(key);
         return true;
     }
     if (m_held) {
@@ -189,6 +187,13 @@ void JogPress::lose()
     if (QPushButton *b = m_window->jogButton(press.index))
         b->setDown(false);
     m_window->JogSW_Release(press.index);
+}
+
+void JogPress::keyLeftUp(int key)
+{
+    m_keysLeft.remove(key);
+    if (m_keysLeft.isEmpty())
+        forgetKeysLeft();
 }
 
 void JogPress::forgetKeysLeft()
@@ -242,11 +247,8 @@ bool JogPress::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat() && m_keysLeftOn >= 0 && widget != m_window->jogButton(m_keysLeftOn)) {
-            m_keysLeft.remove(key->key());
-            if (m_keysLeft.isEmpty())
-                forgetKeysLeft();
-        }
+        if (!key->isAutoRepeat() && m_keysLeftOn >= 0 && widget != m_window->jogButton(m_keysLeftOn))
+            keyLeftUp(key->key());
         break;
     }
     default:

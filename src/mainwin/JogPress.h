@@ -53,6 +53,7 @@ private:
     void begin(const Press &press);
     void finish();   // its own release came
     void lose();     // its release can no longer come
+    void keyLeftUp(int key);   // a key still down of an ended press came up
     void forgetKeysLeft();
     void watchProgram();
 
