@@ -771,8 +771,9 @@ void TestLayout::notesMoveNoControl()
     QVERIFY(w);
     auto *area = w->findChild<QScrollArea *>();
     QVERIFY(area);
+    // Every layout request passed up from the note's label to the window.
     auto settle = [] {
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 10; ++i) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
