@@ -27,9 +27,13 @@ bool TransferHoldsLine()
 
 QString TransferUsesLineText(const QString &outcome)
 {
+    return TransferUsesLineText(outcome, idleHolder());
+}
+
+QString TransferUsesLineText(const QString &outcome, const QString &idle)
+{
     // An open window that keeps the line for a transfer not yet started
     // holds it as long as it stays open: what to close is the news.
-    const QString idle = idleHolder();
     return idle.isEmpty() ? QStringLiteral("A transfer is using the line: %1").arg(outcome)
                           : QStringLiteral("The \"%1\" window is open and keeps the line for its transfer: %2\n"
                                            "Close that window first.")

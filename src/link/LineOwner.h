@@ -71,6 +71,9 @@ bool TransferHoldsLine();
 void TellTransferUsesLine(const QString &outcome = QStringLiteral("nothing was started."));
 // The text of that refusal, ending in `outcome` ("nothing was started.").
 QString TransferUsesLineText(const QString &outcome);
+// The same when the line is kept by the open window titled `idleHolder`
+// (none: by a running transfer).
+QString TransferUsesLineText(const QString &outcome, const QString &idleHolder);
 
 // Whether a transfer runs now: a transfer holds the line and is not a window
 // standing open with nothing running.

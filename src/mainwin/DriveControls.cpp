@@ -22,6 +22,14 @@ bool ticked(const QCheckBox *box)
     return box && box->checkState() == Qt::Checked;
 }
 
+// The axes the unit has. The 2-axis unit's Z and U boxes are hidden but keep
+// the ticks the settings gave them (a 4-axis session finds them again); a
+// tick the operator cannot see names no axis.
+int unitAxes()
+{
+    return AxisCount(CurrentUnitKind());
+}
+
 // A start command carries the register straight after the axis letter.
 QString startCommand(const char *mnemonic, int axis, const QLineEdit *regNo)
 {
@@ -57,7 +65,7 @@ void frmMain::PrgStart_Click()
     {
         MonitorHold pause;
         MSComm1->setInBufferCount(0);
-        for (int a = 0; a < kAxes; ++a) {
+        for (int a = 0; a < unitAxes(); ++a) {
             if (!ticked(prgAxisBox(a)))
                 continue;
             if (Option13->isChecked()) {
@@ -93,7 +101,7 @@ void frmMain::PrgStep_Click()
         return;
     MonitorHold pause;
     MSComm1->setInBufferCount(0);
-    for (int a = 0; a < kAxes; ++a) {
+    for (int a = 0; a < unitAxes(); ++a) {
         if (!ticked(prgAxisBox(a)))
             continue;
         MSComm1->Output(AxisCommand("PSP", a));
@@ -114,7 +122,7 @@ void frmMain::PrgStop_Click()
     // whatever holds the line.
     StopWrite write(*MSComm1, true);
     if (Option13->isChecked()) {
-        for (int a = 0; a < kAxes; ++a) {
+        for (int a = 0; a < unitAxes(); ++a) {
             if (!ticked(prgAxisBox(a)) || ProgramActive[a] != 1)
                 continue;
             if (ProgramPaused[a] == 0) {
@@ -130,7 +138,7 @@ void frmMain::PrgStop_Click()
             }
         }
     } else if (Option12->isChecked()) {
-        for (int a = 0; a < kAxes; ++a) {
+        for (int a = 0; a < unitAxes(); ++a) {
             if (!ticked(prgAxisBox(a)) || IndexActive[a] != 1)
                 continue;
             if (IndexPaused[a] == 0) {
@@ -194,7 +202,7 @@ void frmMain::UpDown5_Change()
 namespace {
 void writeTickedLetters(frmMain *w)
 {
-    for (int a = 0; a < kAxes; ++a)
+    for (int a = 0; a < unitAxes(); ++a)
         if (ticked(w->homeAxisBox(a)))
             w->MSComm1->Output(AxisLetter(a));
 }

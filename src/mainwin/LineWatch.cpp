@@ -1,8 +1,10 @@
 #include "mainwin/LineWatch.h"
 
 #include "link/LineExchange.h"
-
-#include <QStringList>
+#include "link/LineOwner.h"
+#include "shared/Shared.h"
+#include "transfer/frmRecvPrg.h"
+#include "transfer/frmSendPrg.h"
 
 #include <algorithm>
 
@@ -47,4 +49,34 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
         if (!text.isEmpty())
             lines << text;
     return lines.join(u'\n');
+}
+
+QString UnitConditionText(int16_t status, int axis)
+{
+    const QString letter = AxisLetter(axis);
+    if (status & 0x01)
+        return QStringLiteral("LIMIT+ %1 Axis ").arg(letter);
+    if (status & 0x02)
+        return QStringLiteral("LIMIT- %1 Axis ").arg(letter);
+    if (status & 0x80)
+        return QStringLiteral("ALARM  %1 Axis ").arg(letter);
+    return {};
+}
+
+QStringList EveryErrorMessage()
+{
+    QStringList refusals{QString()};
+    for (const QString &outcome : {kNothingSent, kJogNotSent})
+        for (const QString &holder : {QString(), kSendPrgCaption.trimmed(), kRecvPrgCaption.trimmed()})
+            refusals << TransferUsesLineText(outcome, holder);
+    QStringList conditions{QString()};
+    for (int axis = 0; axis < kAxes; ++axis)
+        for (int16_t status : {0x01, 0x02, 0x80})
+            conditions << UnitConditionText(status, axis);
+    QStringList texts;
+    for (LineTrouble trouble : {LineTrouble::None, LineTrouble::NoReply, LineTrouble::Closed})
+        for (const QString &refusal : refusals)
+            for (const QString &condition : conditions)
+                texts << ErrorMessageText(trouble, condition, refusal);
+    return texts;
 }

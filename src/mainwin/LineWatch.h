@@ -4,8 +4,10 @@
 // is in trouble and the unit reports a limit or an alarm at the same time.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <optional>
 
 // The longest silence of a polled unit, in ms, before the operator is told:
@@ -37,3 +39,17 @@ enum class LineTrouble { None, NoReply, Closed };
 // the line's sake, then the unit's own limit or alarm message (the last one
 // known), so that none hides another.
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal = {});
+
+// What a command refused for the line's sake did not do, as the display
+// ends the refusal.
+inline const QString kNothingSent = QStringLiteral("nothing was sent.");
+inline const QString kJogNotSent = QStringLiteral("the jog was not sent.");
+
+// The unit's message for the first limit or alarm condition in the status
+// byte of `axis` (X LIMIT+, X LIMIT-, X ALARM); empty when it shows none.
+QString UnitConditionText(int16_t status, int axis);
+
+// Every text the display can be given, each at its longest: each trouble
+// of the line with each refusal (for a running transfer, or naming the
+// transfer window that keeps the line) and each limit or alarm message.
+QStringList EveryErrorMessage();

@@ -7,6 +7,7 @@
 #include "mainwin/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/EntryEditing.h"
+#include "platform/KeyRepeats.h"
 #include "platform/MSComm.h"
 #include "platform/UpDown.h"
 #include "shared/EntryChecks.h"
@@ -109,6 +110,16 @@ void frmMain::wireManualControls()
     connect(RegNo, &QLineEdit::textChanged, this, &frmMain::RegNo_Change);
     connect(HomeStarSW, &QPushButton::clicked, this, &frmMain::HomeStarSW_Click);
     connect(Command6, &QPushButton::clicked, this, &frmMain::Command6_Click);
+
+    // A key held on a button that sends to the unit (or teaches) acts once.
+    for (int i = 0; i < 8; ++i)
+        ActOnceWhileHeld(jogButton(i));
+    for (int a = 0; a < kAxes; ++a) {
+        ActOnceWhileHeld(stopButton(a));
+        ActOnceWhileHeld(clears[a]);
+    }
+    for (QPushButton *b : {HomeStarSW, Command6, PrgStart, PrgStep, PrgStop, AbsPoSet})
+        ActOnceWhileHeld(b);
 }
 
 QPushButton *frmMain::jogButton(int index) const
@@ -128,7 +139,7 @@ QPushButton *frmMain::stopButton(int axis) const
 void frmMain::JogSW_Press(int index)
 {
     if (index < 0 || index >= 8 || !MSComm1->PortOpen()
-        || !MayWriteOrTell(LineUser::Manual, QStringLiteral("the jog was not sent.")))
+        || !MayWriteOrTell(LineUser::Manual, kJogNotSent))
         return;
     const int axis = index / 2;
     std::optional<int32_t> count;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+class JogPress;
 class frmMain;
 class QWidget;
 
@@ -25,7 +26,7 @@ protected:
     bool controlEvent(QObject *watched, QEvent *event) override;
 
 private:
-    bool jogEvent(int index, QEvent *event);
     frmMain *m_window;
+    JogPress *m_jogs;
     QHash<QObject *, QPair<Kind, int>> m_watched;
 };

@@ -31,14 +31,7 @@ void frmMain::EvaluateStatus(const QString &line)
             known = false;
             break;
         }
-        const int16_t s = *f.status[a];
-        const QString letter = AxisLetter(a);
-        if (s & 0x01)
-            message = QStringLiteral("LIMIT+ %1 Axis ").arg(letter);
-        else if (s & 0x02)
-            message = QStringLiteral("LIMIT- %1 Axis ").arg(letter);
-        else if (s & 0x80)
-            message = QStringLiteral("ALARM  %1 Axis ").arg(letter);
+        message = UnitConditionText(*f.status[a], a);
     }
     if (known || !message.isEmpty())
         ShowUnitMessage(message);

@@ -379,6 +379,8 @@ void frmMain::buildControls()
     Frame7 = new QGroupBox(QStringLiteral(" Error Message "), this);
     auto *fl = new QVBoxLayout(Frame7);
     Label22 = label(QString(), "Label22");
+    // Room for the longest note from the start: a note never moves a control.
+    KeepRoomForTexts(Label22, EveryErrorMessage);
     fl->addWidget(Label22);
     runRow->addWidget(Frame7, 1);
     outer->addLayout(runRow);

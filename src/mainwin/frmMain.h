@@ -139,7 +139,7 @@ public:
     // transfer holds the line the display says so, ending in `outcome`: a
     // box would stand between a jog's press and its release. A command that
     // may write takes such a note away again.
-    bool MayWriteOrTell(LineUser who, const QString &outcome = QStringLiteral("nothing was sent."));
+    bool MayWriteOrTell(LineUser who, const QString &outcome = kNothingSent);
 
     // ---- buttons that open the other working windows
     QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command5 = nullptr;
@@ -213,7 +213,6 @@ public:
     void Command6_Click();
 
     // Working state of these handlers.
-    std::array<bool, 8> jogHeld{};       // a jog press whose end has not come yet
     std::array<int, 4> speedRestoreDepth{};
     int regNoRestoreDepth = 0;
     // ---- end of manual operation -------------------------------------------

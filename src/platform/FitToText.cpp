@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -48,6 +49,60 @@ private:
     QLineEdit *m_box;
     WidestTexts m_texts;
     int m_design;
+};
+
+// Lives on the label: measures its texts again when its width, font or
+// style changes.
+class RoomKeeper : public QObject
+{
+public:
+    RoomKeeper(QLabel *label, std::function<QStringList()> texts)
+        : QObject(label), m_label(label), m_texts(std::move(texts))
+    {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label
+            && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange
+                || event->type() == QEvent::StyleChange))
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        // Measured as the label lays its text out, on a twin that leaves the
+        // label's own text alone. Until a layout has given the label its
+        // width, each line is taken unwrapped.
+        QLabel twin;
+        twin.setFont(m_label->font());
+        twin.setWordWrap(true);
+        twin.setAlignment(m_label->alignment());
+        twin.setMargin(m_label->margin());
+        twin.setIndent(m_label->indent());
+        twin.setContentsMargins(m_label->contentsMargins());
+        twin.setFrameStyle(m_label->frameStyle());
+        const int width = m_label->testAttribute(Qt::WA_Resized) ? m_label->width() : QWIDGETSIZE_MAX;
+        int height = 0;
+        for (const QString &text : m_texts())
+            if (!text.isEmpty()) {
+                twin.setText(text);
+                height = std::max(height, twin.heightForWidth(width));
+            }
+        if (height > 0 && height != m_label->minimumHeight())
+            m_label->setFixedHeight(height);
+    }
+
+    QLabel *m_label;
+    std::function<QStringList()> m_texts;
 };
 
 BoxFitter *fitterOf(const QLineEdit *box)
@@ -131,4 +186,10 @@ QStringList EveryDigit(const QStringList &shapes)
             out << t;
         }
     return out;
+}
+
+void KeepRoomForTexts(QLabel *label, std::function<QStringList()> texts)
+{
+    if (label && texts)
+        new RoomKeeper(label, std::move(texts));
 }

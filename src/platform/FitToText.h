@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -25,6 +26,12 @@ int BoxWidthFor(const QLineEdit *box, const QStringList &texts);
 void FitBoxWidth(QLineEdit *box, WidestTexts texts, int designWidth = 0);
 // Measures a fitted box again, after what decides its texts has changed.
 void RefitBoxWidth(QLineEdit *box);
+
+// Keeps `label` as tall as the tallest of `texts` needs at the label's
+// width, its lines wrapped there, whatever text it shows: a text shown never
+// moves the controls around it, and no text makes its window wider. The
+// texts are measured again when the label's width, font or style changes.
+void KeepRoomForTexts(QLabel *label, std::function<QStringList()> texts);
 
 // The size a cell of `view` needs to draw `text` whole, its grid line
 // included.

@@ -44,5 +44,5 @@ frmRecvPrg *ShowRecvPrg(int Index)
 {
     return static_cast<frmRecvPrg *>(ShowTransferWindow(
         RecvPrgWindow(), [](ProgramTable &table) { return new frmRecvPrg(table, OwnerWindow()); },
-        QStringLiteral(" Upload Program "), Index));
+        kRecvPrgCaption, Index));
 }

@@ -31,5 +31,7 @@ protected:
 
 // The open upload window, else nullptr.
 frmRecvPrg *RecvPrgWindow();
+// Its caption, as the download window's.
+inline const QString kRecvPrgCaption = QStringLiteral(" Upload Program ");
 // As ShowSendPrg, for the upload window, captioned " Upload Program ".
 frmRecvPrg *ShowRecvPrg(int Index);

@@ -51,5 +51,5 @@ frmSendPrg *ShowSendPrg(int Index)
 {
     return static_cast<frmSendPrg *>(ShowTransferWindow(
         SendPrgWindow(), [](ProgramTable &table) { return new frmSendPrg(table, OwnerWindow()); },
-        QStringLiteral(" Download Program "), Index));
+        kSendPrgCaption, Index));
 }

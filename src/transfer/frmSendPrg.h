@@ -48,6 +48,8 @@ private:
 
 // The open download window, else nullptr.
 frmSendPrg *SendPrgWindow();
+// Its caption; the line's refusals name it while it keeps the line.
+inline const QString kSendPrgCaption = QStringLiteral(" Download Program ");
 // Opens the download window (or takes the open one) prepared for menu Index
 // 0 (every axis) or 1..4 (that axis), captioned " Download Program ", and
 // shows it. Nothing, after a message naming the file, when the 4-axis

@@ -148,8 +148,10 @@ void TestDrives::programDrive_data()
                 QTest::addRow("2-axis %c %s", kLetters[a], r.name)
                     << "2" << a << r.script << r.bytes << r.flags << r.emptied;
     }
-    // A hidden Z box ticked from the settings still drives Z.
-    QTest::newRow("2-axis Z ticked") << "2" << 2 << "run" << "PRG #12|" << "100" << false;
+    // A hidden box ticked from the settings drives no axis: the 2-axis unit has no Z or U.
+    for (int a : {2, 3})
+        for (const char *script : {"run", "step"})
+            QTest::addRow("2-axis hidden %c ticked, %s", kLetters[a], script) << "2" << a << script << "" << "000" << false;
 }
 
 void TestDrives::programDrive()
@@ -459,8 +461,10 @@ void TestDrives::homeSearch_data()
     QTest::addColumn<int>("ticks");   // bit 0 X .. bit 3 U
     for (int ticks = 0; ticks < 16; ++ticks)
         QTest::addRow("4-axis ticks %d", ticks) << "4" << ticks;
-    // Hidden Z and U boxes ticked from the settings are written all the same.
+    // Hidden Z and U boxes ticked from the settings name no axis.
     QTest::newRow("2-axis, hidden Z ticked") << "2" << 0b0101;
+    QTest::newRow("2-axis, every box ticked") << "2" << 0b1111;
+    QTest::newRow("2-axis, only hidden boxes ticked") << "2" << 0b1100;
 }
 
 void TestDrives::homeSearch()
@@ -472,7 +476,7 @@ void TestDrives::homeSearch()
     QString letters;
     for (int a = 0; a < 4; ++a) {
         w->homeAxisBox(a)->setChecked(ticks & (1 << a));
-        if (ticks & (1 << a))
+        if ((ticks & (1 << a)) && a < AxisCount(CurrentUnitKind()))
             letters += QLatin1Char(kLetters[a]);
     }
     w->Timer1->stop();

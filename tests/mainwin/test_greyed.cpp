@@ -1,18 +1,24 @@
 // The controls that the 2-axis start-up greys (the Z and U jog, STOP and C
 // buttons, the Z and U boxes) put nothing on the line and store nothing,
-// however the operator clicks or types at them.
+// however the operator clicks or types at them; the Z and U ticks it hides
+// (left by a 4-axis session in the settings file) name no axis on the line
+// and stay in the settings file.
 
 #include "ProgramState.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "UnitSim.h"
 #include "VersionWaitClock.h"
+#include "mainwin/SettingsFile.h"
 #include "mainwin/frmMain.h"
+#include "platform/AppInfo.h"
 #include "platform/Controls.h"
 #include "platform/MSComm.h"
 #include "program/ProgramTable.h"
 #include "shared/Shared.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +43,10 @@ private slots:
 
     void greyedControlsSendNothing_data();
     void greyedControlsSendNothing();
+    void hiddenTicksNameNoAxis_data();
+    void hiddenTicksNameNoAxis();
+    // Last: it closes the window's port.
+    void hiddenTicksStayInSettings();
 
 private:
     // What the unit received since the last call: a marker written behind
@@ -55,6 +65,19 @@ void TestGreyed::initTestCase()
     ResetProgramState();
     m_home = std::make_unique<TestHome>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
+    // A 4-axis session left every home search and drive axis ticked, the
+    // program drive chosen and register 5.
+    for (int i = 6; i <= 13; ++i)
+        SettingFlags[std::size_t(i)] = 1;
+    SettingFlags[14] = 5;
+    SettingFlags[21] = 1;
+    {
+        QFile file(m_home->file(QStringLiteral("ZT260.Tsx")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QString &line : SettingsLines(300))
+            file.write(line.toLatin1() + "\r\n");
+    }
+    ResetProgramState();
     m_sim = std::make_unique<UnitSim>(QStringList{"--model", "2"});
     QVERIFY(m_sim->isReady());
     m_main = new frmMain;
@@ -137,6 +160,62 @@ void TestGreyed::greyedControlsSendNothing()
     QVERIFY(m_main->SavedSpeedText == saved);
     QCOMPARE(m_dialogs->texts(), QStringList());
     QVERIFY(!m_main->Timer1->isActive());
+}
+
+void TestGreyed::hiddenTicksNameNoAxis_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kind");   // 12 index, 13 program drive
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("home search Run") << "HomeStarSW" << 13 << QStringList{"HOM XY "};
+    QTest::newRow("home search Stop") << "Command6" << 13 << QStringList{"OGE XY"};
+    QTest::newRow("program Run") << "PrgStart" << 13 << QStringList{"PRG X5", "PRG Y5"};
+    QTest::newRow("program Step") << "PrgStep" << 13 << QStringList{"PSP X", "PRG X5", "PSP Y", "PRG Y5"};
+    QTest::newRow("program Stop") << "PrgStop" << 13 << QStringList{"PST X", "PST Y"};
+    QTest::newRow("index Run") << "PrgStart" << 12 << QStringList{"IDX X5", "IDX Y5"};
+    QTest::newRow("index Stop") << "PrgStop" << 12 << QStringList{"IST X", "IST Y"};
+}
+
+// Every box ticked from the settings, Z and U hidden: the drive and home
+// search buttons name X and Y, never Z or U, whatever the drive flags say.
+void TestGreyed::hiddenTicksNameNoAxis()
+{
+    QFETCH(QString, button);
+    QFETCH(int, kind);
+    QFETCH(QStringList, lines);
+    for (int a = 0; a < 4; ++a) {
+        QCOMPARE(m_main->homeAxisBox(a)->checkState(), Qt::Checked);
+        QCOMPARE(m_main->prgAxisBox(a)->checkState(), Qt::Checked);
+        QCOMPARE(m_main->homeAxisBox(a)->isVisibleTo(m_main), a < 2);
+        QCOMPARE(m_main->prgAxisBox(a)->isVisibleTo(m_main), a < 2);
+        // Every axis not started, and running where Stop looks.
+        m_main->ProgramStarted[a] = m_main->ProgramPaused[a] = m_main->IndexPaused[a] = 0;
+        m_main->ProgramActive[a] = m_main->IndexActive[a] = 1;
+    }
+    SetOption(kind == 12 ? m_main->Option12 : m_main->Option13, true);
+    auto *b = m_main->findChild<QPushButton *>(button);
+    QVERIFY(b);
+    b->click();
+    QCOMPARE(received(), lines);
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    m_main->Timer1->stop();
+}
+
+namespace {
+int settingsWrites = 0;
+void countWrite() { ++settingsWrites; }
+} // namespace
+
+void TestGreyed::hiddenTicksStayInSettings()
+{
+    SetEndProgramHook(countWrite);
+    m_main->SaveSettings();
+    SetEndProgramHook(nullptr);
+    QCOMPARE(settingsWrites, 1);
+    QStringList lines;
+    QVERIFY(ReadSettingsFile(&lines));
+    // Lines 7 to 14 keep the home search and the drive ticks of all four axes.
+    QCOMPARE(lines.mid(6, 8), QStringList(8, QStringLiteral("1")));
 }
 
 QTEST_MAIN(TestGreyed)

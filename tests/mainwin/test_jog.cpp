@@ -2,9 +2,11 @@
 // puts on the line, the monitor switch around them and the busy rules.
 
 #include "ManualRig.h"
+#include "Waits.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmIo.h"
+#include "platform/ControlEvents.h"
 #include "platform/Controls.h"
 #include "platform/EventPump.h"
 #include "platform/MSComm.h"
@@ -12,10 +14,14 @@
 #include "shared/Shared.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -59,6 +65,8 @@ private slots:
     void heldKeySendsOnce();
     void scanJogEndsWhenPressIsLost_data();
     void scanJogEndsWhenPressIsLost();
+    void scanJogEndsWhenTheHandLeaves_data();
+    void scanJogEndsWhenTheHandLeaves();
     void stopButtons();
     void clearButtons_data();
     void clearButtons();
@@ -307,32 +315,77 @@ void TestJog::keyPressesJog()
 
 void TestJog::heldKeySendsOnce_data()
 {
+    QTest::addColumn<QString>("button");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("marked");    // whether the system marks the repeats
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("released");
-    QTest::newRow("Scan") << int(Scan) << "SPD ,1100|JOG +Y|" << "STO Y|";
-    QTest::newRow("Continuous") << int(Continuous) << "SPD ,1100|JOG +Y|" << "";
-    QTest::newRow("Preset") << int(Preset) << "SPD ,1100|PIC ,12|" << "";
+    const char *modeNames[] = {"Scan", "Continuous", "Preset"};
+    const QString moves[] = {"SPD ,1100|JOG +Y|", "SPD ,1100|JOG +Y|", "SPD ,1100|PIC ,12|"};
+    for (int m = Scan; m <= Preset; ++m)
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
+            for (bool marked : {true, false})
+                QTest::addRow("YP_SW %s, %s, repeats %s", modeNames[m], key == Qt::Key_Space ? "Space" : "Return",
+                              marked ? "marked" : "unmarked")
+                    << "YP_SW" << m << int(key) << marked << moves[m] << QString(m == Scan ? "STO Y|" : "");
+    // Space clicks the other buttons at its release.
+    const QList<std::pair<const char *, const char *>> buttons = {
+        {"X_STOP_SW", "STO X|"}, {"Y_CLEAR_SW", "CLL Y|"}, {"HomeStarSW", "HOM X |"}, {"Command6", "OGE X|"},
+        {"PrgStart", "PRG X7|"}, {"PrgStep", "PSP X|PRG X7|"}, {"PrgStop", "PST X|"}};
+    for (const auto &[name, line] : buttons)
+        for (bool marked : {true, false})
+            QTest::addRow("%s, Space, repeats %s", name, marked ? "marked" : "unmarked")
+                << name << int(Scan) << int(Qt::Key_Space) << marked << "" << line;
 }
 
+// A key held on a button: the system repeats it as release and press pairs
+// with one time stamp, marked as repeats or not. The button acts once, the
+// Scan jog stops at the real release.
 void TestJog::heldKeySendsOnce()
 {
+    QFETCH(QString, button);
     QFETCH(int, mode);
+    QFETCH(int, key);
+    QFETCH(bool, marked);
     QFETCH(QString, pressed);
     QFETCH(QString, released);
+    frmMain *w = m_rig->w;
     setMode(Mode(mode));
-    QPushButton *b = m_rig->w->jogButton(2);   // YP_SW
-    QTest::keyPress(b, Qt::Key_Space);
-    // A held key: the system repeats the press (and a release) while it is down.
+    w->HomeAxisX->setChecked(true);
+    w->PrgAxisX->setChecked(true);
+    w->Option13->setChecked(true);
+    w->RegNo->setText(QStringLiteral("7"));
+    MainWindow()->ProgramActive[0] = 1;
+    auto *b = w->findChild<QPushButton *>(button);
+    QVERIFY(b);
+    // Tells when a release not marked as a repeat has come through to the button.
+    bool releaseCame = false;
+    WatchControl(b, [&](QEvent *e) {
+        releaseCame = releaseCame
+                      || (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(e)->isAutoRepeat());
+        return false;
+    });
+    // Time stamps go on rising from row to row, as the system's do.
+    static quint64 now = 1000;
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    auto send = [&](QEvent::Type type, bool repeat, quint64 stamp) {
+        QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
+        e.setTimestamp(stamp);
+        QCoreApplication::sendEvent(b, &e);
+    };
+    send(QEvent::KeyPress, false, now += 1000);
     for (int i = 0; i < 5; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-        QCoreApplication::sendEvent(b, &repeat);
-        QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-        QCoreApplication::sendEvent(b, &repeatUp);
+        now += 33;
+        send(QEvent::KeyRelease, marked, now);
+        send(QEvent::KeyPress, marked, now);
     }
     QCOMPARE(m_rig->wire(), pressed);
-    QTest::keyRelease(b, Qt::Key_Space);
+    QVERIFY(!releaseCame);
+    send(QEvent::KeyRelease, false, now += 500);
+    QVERIFY(WaitUntil([&] { return releaseCame; }, kEventWaitMs) == WaitResult::Done);
     QCOMPARE(m_rig->wire(), released);
+    QVERIFY(!b->isDown());
 }
 
 void TestJog::scanJogEndsWhenPressIsLost_data()
@@ -378,11 +431,176 @@ void TestJog::scanJogEndsWhenPressIsLost()
         QCoreApplication::sendEvent(b, &e);
     }
     QCOMPARE(m_rig->wire(), bytes);
-    // The press has ended once: a second loss sends nothing more.
+    QVERIFY(!b->isDown());
+    // The press has ended once: a second loss, and its release when it
+    // still comes to the button, send nothing more.
     QEvent again(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(b, &again);
     release(5);
-    QCOMPARE(m_rig->wire(), QString(mode == Scan && b->isEnabled() && !b->isHidden() ? "STO Z|" : ""));
+    QCOMPARE(m_rig->wire(), QString());
+    // The next press jogs again.
+    if (b->isEnabled() && !b->isHidden()) {
+        press(5);
+        release(5);
+        QCOMPARE(m_rig->wire(), QString(mode == Scan ? "JOG -Z|STO Z|" : "JOG -Z|"));
+    }
+}
+
+namespace {
+// What takes the mouse or the keyboard away from a held jog button.
+enum Away {
+    AltF,             // the File menu by its Alt key
+    AltH,             // the Help menu by its Alt key
+    MenuBarClick,     // a menu by a click on the menu bar
+    MenuKey,          // the Menu key: a text box's context menu, or on the jog button itself
+    RightClick,       // a text box's context menu by the right button
+    SecondButton,     // the other mouse button on the jog button
+    SecondKey,        // another key on the jog button
+    Box,              // a box in front of the window
+    OtherWindow,      // another window taking the input
+};
+} // namespace
+
+void TestJog::scanJogEndsWhenTheHandLeaves_data()
+{
+    QTest::addColumn<bool>("byKey");   // Space on the focused button, or the left mouse button
+    QTest::addColumn<int>("away");
+    const QList<std::pair<const char *, Away>> roads = {
+        {"File menu by Alt+F", AltF},        {"Help menu by Alt+H", AltH},
+        {"menu by a click", MenuBarClick},   {"Menu key", MenuKey},
+        {"context menu by the right button", RightClick},
+        {"second mouse button", SecondButton}, {"second key", SecondKey},
+        {"a box", Box},                      {"another window", OtherWindow}};
+    for (bool byKey : {false, true})
+        for (const auto &[name, away] : roads) {
+            // The mouse holding the button has the pointer grabbed: no click reaches the menu bar.
+            if (!byKey && away == MenuBarClick)
+                continue;
+            QTest::addRow("%s, %s", byKey ? "Space" : "mouse", name) << byKey << int(away);
+        }
+}
+
+// A Scan jog held by the mouse or by Space: whatever takes the release
+// away from the button stops the axis at once, once; the button is not
+// left drawn pressed, and the release, wherever it goes, sends nothing more.
+void TestJog::scanJogEndsWhenTheHandLeaves()
+{
+    QFETCH(bool, byKey);
+    QFETCH(int, away);
+    frmMain *w = m_rig->w;
+    SetOption(w->Option7, false);   // no speed line, only the jog
+    setMode(Scan);
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    QPushButton *b = w->XP_SW;
+    if (byKey) {
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(b, Qt::Key_Space);
+        QVERIFY(b->isDown());
+    } else {
+        w->Text9->setFocus(Qt::MouseFocusReason);   // a text box keeps the focus through a click
+        QTest::mousePress(b, Qt::LeftButton);
+    }
+    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|"));
+
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Message"), QStringLiteral("Message"),
+                    QMessageBox::Ok, w);
+    QWidget other;
+    // What the line and the button show once the input has gone away, and
+    // once the release has come where the input went: to the popup, the box,
+    // the other window, or still to the button. Looked at as soon as a popup
+    // is open (a text box's context menu holds its own event loop) or the
+    // road has been taken.
+    bool taken = false;
+    bool looked = false;
+    QString atLoss, atRelease;
+    bool downAtLoss = true, downAtRelease = true;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!taken && !popup)
+            return;
+        look.stop();
+        atLoss = m_rig->wire();
+        downAtLoss = b->isDown();
+        QWidget *to = popup ? popup : box.isVisible() ? static_cast<QWidget *>(&box) : other.isVisible() ? &other : b;
+        if (byKey)
+            QTest::keyRelease(to, Qt::Key_Space);
+        else
+            QTest::mouseRelease(to, Qt::LeftButton);
+        if (away == SecondKey)
+            QTest::keyRelease(b, Qt::Key_Return);
+        atRelease = m_rig->wire();
+        downAtRelease = b->isDown();
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+        looked = true;
+    });
+    look.start(0);
+
+    // Alt and the letter pressed where the focus is; once the menu is open
+    // they come up in the menu.
+    auto menuByAlt = [](Qt::Key letter) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyPress(focused, letter, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        QTest::keyRelease(menu ? menu : focused, letter, Qt::AltModifier);
+    };
+    switch (Away(away)) {
+    case AltF: menuByAlt(Qt::Key_F); break;
+    case AltH: menuByAlt(Qt::Key_H); break;
+    case MenuBarClick:
+        QTest::mouseClick(w->menuBar(), Qt::LeftButton, {},
+                          w->menuBar()->actionGeometry(w->mnufile->menuAction()).center());
+        break;
+    case MenuKey: {
+        // The Menu key raises a context menu at the focused control (the
+        // jog button has none), and its release comes there.
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyPress(focused, Qt::Key_Menu);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), focused->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(focused, &menu);
+        QTest::keyRelease(focused, Qt::Key_Menu);
+        break;
+    }
+    case RightClick: {
+        QTest::mousePress(w->Text10, Qt::RightButton);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), w->Text10->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(w->Text10, &menu);
+        QTest::mouseRelease(w->Text10, Qt::RightButton);
+        break;
+    }
+    case SecondButton:
+        QTest::mousePress(b, Qt::RightButton);
+        QTest::mouseRelease(b, Qt::RightButton);
+        break;
+    case SecondKey: QTest::keyPress(b, Qt::Key_Return); break;
+    case Box:
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        break;
+    case OtherWindow:
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); },
+                                kEventWaitMs));
+        break;
+    }
+    taken = true;
+    QVERIFY(WaitUntil([&] { return looked; }, kEventWaitMs) == WaitResult::Done);
+    QCOMPARE(atLoss, QStringLiteral("STO X|"));
+    QVERIFY(!downAtLoss);
+    QCOMPARE(atRelease, QString());
+    QVERIFY(!downAtRelease);
+
+    // Everything closed, the next press jogs again.
+    box.close();
+    other.close();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    press(0);
+    release(0);
+    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|STO X|"));
 }
 
 void TestJog::stopButtons()

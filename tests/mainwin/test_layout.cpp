@@ -14,6 +14,8 @@
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "Waits.h"
+#include "link/LineOwner.h"
+#include "mainwin/LineWatch.h"
 #include "mainwin/frmIo.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmTitleEdit.h"
@@ -169,6 +171,8 @@ private slots:
     void placedWindowsGrowWithTheFont();
     void questionShowsItsCaptionsWhole_data();
     void questionShowsItsCaptionsWhole();
+    void notesMoveNoControl_data();
+    void notesMoveNoControl();
 
 private:
     bool setScale(double scale);
@@ -735,6 +739,84 @@ void TestLayout::questionShowsItsCaptionsWhole()
     AskQuestion(QStringLiteral("Are you sure ?"), QStringLiteral("Not appear this confirmation since next time."));
     QVERIFY(shown);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+void TestLayout::notesMoveNoControl_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("trouble");      // LineTrouble
+    QTest::addColumn<int>("window");       // the transfer window that keeps the line, or Main for none
+    QTest::addColumn<QString>("condition");
+    for (double scale : kScales) {
+        const QString font = scaleName(scale);
+        QTest::addRow("no reply, %s", qPrintable(font)) << scale << int(LineTrouble::NoReply) << int(Win::Main) << "";
+        QTest::addRow("jog refused under the download window, %s", qPrintable(font))
+            << scale << int(LineTrouble::None) << int(Win::Download) << "";
+        QTest::addRow("line closed, jog refused under the upload window, U alarm, %s", qPrintable(font))
+            << scale << int(LineTrouble::Closed) << int(Win::Upload) << UnitConditionText(0x80, 3);
+    }
+}
+
+// A note in the Error Message frame, the longest the program writes
+// included, leaves every control where it was: no scroll bar comes, no
+// control shifts or grows, and the note is shown whole.
+void TestLayout::notesMoveNoControl()
+{
+    QFETCH(double, scale);
+    QFETCH(int, trouble);
+    QFETCH(int, window);
+    QFETCH(QString, condition);
+    QVERIFY(setScale(scale));
+    QWidget *w = openWindow(Win::Main);
+    QVERIFY(w);
+    auto *area = w->findChild<QScrollArea *>();
+    QVERIFY(area);
+    // Every layout request passed up from the note's label to the window.
+    auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    auto places = [w] {
+        QMap<QWidget *, QRect> at;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            if (c->window() == w && c->isVisibleTo(w))
+                at.insert(c, QRect(c->mapTo(w, QPoint(0, 0)), c->size()));
+        return at;
+    };
+    settle();
+    const QMap<QWidget *, QRect> before = places();
+    const int barsBefore = area->horizontalScrollBar()->maximum() + area->verticalScrollBar()->maximum();
+
+    // The note, written the ways the program writes it.
+    if (window != int(Win::Main))
+        QVERIFY(openWindow(Win(window)) && TransferHoldsLine());
+    m_main->SetLineTrouble(LineTrouble(trouble));
+    m_main->ShowUnitMessage(condition);
+    if (window != int(Win::Main))
+        QVERIFY(!m_main->MayWriteOrTell(LineUser::Manual, kJogNotSent));
+    const QString note = m_main->Label22->text();
+    QVERIFY(!note.isEmpty());
+    QVERIFY(EveryErrorMessage().contains(note));
+    settle();
+
+    QCOMPARE(area->horizontalScrollBar()->maximum() + area->verticalScrollBar()->maximum(), barsBefore);
+    const QMap<QWidget *, QRect> after = places();
+    QCOMPARE(after.size(), before.size());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(),
+                 qPrintable(QStringLiteral("%1 \"%2\" moved from %3,%4 %5 x %6 to %7,%8 %9 x %10")
+                                .arg(QLatin1String(it.key()->metaObject()->className()), it.key()->objectName())
+                                .arg(it.value().x()).arg(it.value().y()).arg(it.value().width())
+                                .arg(it.value().height()).arg(after.value(it.key()).x())
+                                .arg(after.value(it.key()).y()).arg(after.value(it.key()).width())
+                                .arg(after.value(it.key()).height())));
+    // The whole note fits the room the frame keeps for it.
+    QLabel *label = m_main->Label22;
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3").arg(note)
+                            .arg(label->heightForWidth(label->width())).arg(label->height())));
 }
 
 int main(int argc, char *argv[])
