@@ -6,6 +6,7 @@
 #include "program/ProgramTable.h"
 #include "shared/AxisFactor.h"
 #include "shared/NumberText.h"
+#include "shared/RefusalText.h"
 
 #include <QDir>
 #include <QFile>
@@ -563,7 +564,7 @@ LoadOutcome ApplyDataFile(const DataFileContent &content, UnitKind kind)
             if (!stored)
                 outcome.notLoaded << QStringLiteral("PROGRAM: the program keeps what it held before the load; the "
                                                     "program database refused a write:\n%1")
-                                         .arg(table.ErrorText());
+                                         .arg(AsSentence(table.ErrorText()));
             else if (wrote) {
                 outcome.programChanged = true;
                 table.RequestRefresh();

@@ -1,6 +1,7 @@
 #include "link/LineOwner.h"
 
 #include "platform/Dialogs.h"
+#include "shared/RefusalText.h"
 #include "shared/Shared.h"
 
 namespace {
@@ -53,9 +54,8 @@ bool TransferRunning()
 
 QString TransferRunningText(const QString &outcome)
 {
-    QString name = transferName.isEmpty() ? QStringLiteral("a transfer with the unit") : transferName;
-    name[0] = name[0].toUpper();
-    return QStringLiteral("%1 is running: %2\nTry again once it has ended.").arg(name, outcome);
+    const QString name = transferName.isEmpty() ? QStringLiteral("a transfer with the unit") : transferName;
+    return QStringLiteral("%1 is running: %2\nTry again once it has ended.").arg(AsSentence(name), outcome);
 }
 
 bool MayChangeTransferData(const QString &outcome)

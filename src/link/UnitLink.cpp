@@ -1,5 +1,6 @@
 #include "link/UnitLink.h"
 
+#include "link/LineOwner.h"
 #include "link/ReplyFields.h"
 #include "platform/EventPump.h"
 #include "platform/MSComm.h"
@@ -111,9 +112,11 @@ void UnitLink::AnalyzeReply(const QString &line)
     if (head == u"VER" || head == u"VAR") {
         g.UnitVersion = line.mid(4, 8);
         g.UnitVersionText = line.mid(13, 8);
-        // Only a model the program knows is taken from the line.
+        // Only a model the program knows is taken from the line, and not
+        // under a running transfer, which reads and writes for the model it
+        // began with.
         const QString model = line.mid(22, 1);
-        if (KnownModel(model))
+        if (KnownModel(model) && !TransferRunning())
             g.UnitModel = model;
         emit VersionReported();
         ReceiveBuffer.clear();

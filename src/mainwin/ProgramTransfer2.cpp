@@ -17,6 +17,7 @@
 #include "program/ProgramEditorWindow.h"
 #include "program/ProgramTable.h"
 #include "program/frmPrgEdit.h"
+#include "shared/RefusalText.h"
 #include "shared/Shared.h"
 #include "transfer/ProgramSteps.h"
 #include "transfer/ProgramSteps2.h"
@@ -284,5 +285,5 @@ void frmMain::DownloadAll2(const QString &title)
         refuseProgram(*program, paramPart + RegisterRefusalText(*program, nothing));
         return;
     }
-    MsgBox(paramPart + nothing.front().toUpper() + nothing.mid(1), MsgButtons::Ok, {}, MsgIcon::Critical);
+    MsgBox(paramPart + AsSentence(nothing), MsgButtons::Ok, {}, MsgIcon::Critical);
 }

@@ -234,7 +234,8 @@ QString SettingsUnreadableText(const QString &path, const QString &why)
 
 QString SettingsNotSavedText(const QString &error, bool previousFileKept)
 {
-    QString text = QStringLiteral("The settings could not be saved (%1).").arg(error);
+    QString text = QStringLiteral("The settings could not be saved to %1 (%2).")
+                       .arg(QDir::toNativeSeparators(SettingsFilePath()), error);
     if (previousFileKept)
         text += QStringLiteral(" The previous settings file is kept.");
     return text;

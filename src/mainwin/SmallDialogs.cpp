@@ -83,6 +83,10 @@ void frmChgCom::OkButton_Click()
     frmMain *m = MainWindow();
     if (!m)
         return;
+    // A new line speed under a running transfer would cut it off from the
+    // unit: the window stays, so OK can be pressed once the transfer ended.
+    if (!MayChangeTransferData(QStringLiteral("nothing was sent.")))
+        return;
     static const char *const commands[] = {"SCI 38400", "SCI 19200", "SCI 9600"};
     QString command;
     for (int i = 0; i < 3 && command.isEmpty(); ++i)

@@ -12,6 +12,7 @@
 #include "platform/OwnerWindow.h"
 #include "platform/WindowFit.h"
 #include "shared/AxisFactor.h"
+#include "shared/RefusalText.h"
 #include "shared/Shared.h"
 
 #include <QAction>
@@ -403,8 +404,7 @@ void frmDataGrid1::SetGridData()
 
 void frmDataGrid1::TellNotStored(const QString &tables, const QString &why)
 {
-    QString reason = why.isEmpty() ? QStringLiteral("The database gave no reason.") : why;
-    reason[0] = reason[0].toUpper();
+    const QString reason = why.isEmpty() ? QStringLiteral("The database gave no reason.") : AsSentence(why);
     MsgBox(NotStoredMessage(tables, reason), MsgButtons::Ok, kTitle, MsgIcon::Exclamation);
 }
 

@@ -1,10 +1,11 @@
 #include "platform/Lamp.h"
 #include "platform/AppInfo.h"
 
-#include <QFile>
+#include "platform/ReplaceFile.h"
+
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace {
 
@@ -48,11 +49,18 @@ void EnsureLampPictures()
 {
     for (bool on : {true, false}) {
         const QString path = lampFile(on);
-        if (QFile::exists(path))
+        // A file that holds no picture (left empty by a full disk) is drawn
+        // anew, as a missing one is.
+        if (!QImage(path).isNull())
             continue;
-        QSaveFile f(path);
-        if (f.open(QIODevice::WriteOnly) && drawLamp(on).save(&f, "BMP"))
-            f.commit();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !drawLamp(on).save(&buffer, "BMP"))
+            continue;
+        // Whole or not at all. A picture that cannot be stored is drawn
+        // when it is shown instead, so there is nothing to tell.
+        QString ignored;
+        WriteReplacing(path, bytes, &ignored);
     }
 }
 

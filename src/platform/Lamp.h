@@ -31,7 +31,8 @@ private:
     int m_state = -1;
 };
 
-// Writes the two lamp pictures into the program folder where they are missing.
+// Writes the two lamp pictures into the program folder where they are
+// missing or hold no picture; a picture that cannot be written is left out.
 void EnsureLampPictures();
 // The pictures, read from the program folder on first use; the program's
 // own drawing where a file cannot be read.

@@ -1,8 +1,11 @@
 #include "platform/ReplaceFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +43,18 @@ QFileDevice::Permissions readOnlyMode(const QFileInfo &old)
     return p;
 }
 
+// Why a new file cannot be made at `path`, in the system's words where it
+// has some (a read-only file system, no permission), else `fallback`.
+QString cannotWriteReason(const QString &path, const QString &fallback)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    if (::access(folder.constData(), W_OK) != 0 || (info.exists() && ::access(file.constData(), W_OK) != 0))
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return fallback;
+}
+
 } // namespace
 
 void SetReplaceHook(ReplaceHook hook)
@@ -51,7 +66,7 @@ bool WriteReplacing(const QString &path, const QByteArray &data, QString *error)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
-        *error = f.errorString();
+        *error = cannotWriteReason(path, f.errorString());
         return false;
     }
     // A short write (disk full, file size limit) is not always reported by

@@ -3,6 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/DataControl.h"
 #include "platform/Dialogs.h"
+#include "shared/RefusalText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -202,7 +203,8 @@ bool ProgramTable::InTransaction(const std::function<bool()> &work)
 
 void ProgramTable::ReportFailure(const QString &what) const
 {
-    MsgBox(what + u'\n' + (m_error.isEmpty() ? QStringLiteral("The database gave no reason.") : m_error), MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Critical);
+    const QString why = m_error.isEmpty() ? QStringLiteral("The database gave no reason.") : AsSentence(m_error);
+    MsgBox(what + u'\n' + why, MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Critical);
 }
 
 namespace {

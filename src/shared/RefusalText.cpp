@@ -22,3 +22,10 @@ QString WithReason(const QString &first, const QString &reason)
 {
     return reason.isEmpty() ? first : first + u'\n' + reason;
 }
+
+QString AsSentence(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}

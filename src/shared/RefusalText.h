@@ -11,3 +11,7 @@ QString RefusedCharLine(QChar c);
 
 // "Bad Setting." (or another first line) with a second line under it.
 QString WithReason(const QString &first, const QString &reason);
+
+// A reason or outcome made to be read inside a sentence ("the disk is
+// full") as one that starts a line of its own: its first letter upper-case.
+QString AsSentence(QString text);

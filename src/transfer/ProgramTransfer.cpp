@@ -3,6 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/MSComm.h"
 #include "shared/NumberText.h"
+#include "shared/RefusalText.h"
 #include "shared/Shared.h"
 
 #include <cstdlib>
@@ -260,8 +261,8 @@ QString RegisterNotStoredText(int axis, int from, int reg, const QString &why)
     else
         kept = QStringLiteral("Reg No.%1 to %2 of the %3 axis are stored; the rest is not.")
                    .arg(SignedForm(from), QString::number(reg - 1), letter);
-    return RegisterCaption(axis, reg) + QStringLiteral(" was read from the unit but cannot be stored:\n") + why
-           + u'\n' + kept;
+    return RegisterCaption(axis, reg) + QStringLiteral(" was read from the unit but cannot be stored:\n")
+           + AsSentence(why) + u'\n' + kept;
 }
 
 QString RegisterRefusalText(const RegisterRefusal &refusal, const QString &outcome)
@@ -275,7 +276,7 @@ QString RegisterRefusalText(const RegisterRefusal &refusal, const QString &outco
                                      : QStringLiteral("%1 more registers cannot be sent either; %2").arg(refusal.more))
                       .arg(outcome);
     else if (!outcome.isEmpty())
-        text += u'\n' + outcome.front().toUpper() + outcome.mid(1);
+        text += u'\n' + AsSentence(outcome);
     return text;
 }
 

@@ -50,6 +50,7 @@ private slots:
     void speedChangeSends();
     void speedTicksNameWhatWasSent_data();
     void speedTicksNameWhatWasSent();
+    void speedWindowWaitsForTransfer();
     void scanTime_data();
     void scanTime();
     void scanTimeKeepsIoOwnership();
@@ -287,8 +288,10 @@ void TestMainWin::speedChangeSends_data()
                                  << "No speed is ticked in the Speed menu: nothing was sent." << QString();
     QTest::newRow("port closed") << QList<bool>{false, false, true} << false << false << QByteArray()
                                  << "The port is not open." << QString();
-    QTest::newRow("line held by a transfer") << QList<bool>{false, true, false} << true << true << QByteArray()
-                                             << "A transfer is using the line: nothing was sent." << QString();
+    // The window stays for an OK once the transfer has ended.
+    QTest::newRow("line held by a running transfer")
+        << QList<bool>{false, true, false} << true << true << QByteArray()
+        << "A transfer with the unit is running: nothing was sent.\nTry again once it has ended." << QString();
     QTest::newRow("line kept by an idle transfer window")
         << QList<bool>{false, true, false} << true << true << QByteArray()
         << "The \"Download Program\" window is open and keeps the line for its transfer: nothing was sent.\n"
@@ -323,12 +326,19 @@ void TestMainWin::speedChangeSends()
     if (!open)
         m_main->MSComm1->setPortOpen(false);
     w->OkButton_Click();
+    const bool stays = held && idleWindow.isEmpty();
     // The threshold belongs to whoever holds the line.
     QCOMPARE(m_main->MSComm1->RThreshold(), held ? 7 : 16);
-    QVERIFY(m_main->Timer1->isActive());
+    QCOMPARE(m_main->Timer1->isActive(), !stays);
     m_main->Timer1->stop();   // keep monitor queries off the line while it is read
     QCOMPARE(allSent(), line);
     QCOMPARE(m_dialogs->texts(), QStringList{message});
+    if (stays) {
+        QCOMPARE(ChgComWindow(), w);
+        QVERIFY(w->isVisible());
+        delete w;
+        return;
+    }
     QVERIFY(WaitUntil([] { return ChgComWindow() == nullptr; }, kEventWaitMs) == WaitResult::Done);
 }
 
@@ -549,6 +559,34 @@ void TestMainWin::speedTicksNameWhatWasSent()
     QCOMPARE(m_main->mnuBPS[1]->isChecked(), moved);
     QCOMPARE(m_main->mnuBPS[2]->isChecked(), !moved);
     QVERIFY(!m_main->mnuBPS[0]->isChecked());
+}
+
+// The speed window opened before a transfer began: its OK while the
+// transfer runs is refused and told, naming the transfer; nothing goes out,
+// the window stays with the new speed ticked, and its OK once the transfer
+// has ended sends it.
+void TestMainWin::speedWindowWaitsForTransfer()
+{
+    QVERIFY(openPort());
+    m_main->mnuBPS[1]->trigger();
+    frmChgCom *w = ChgComWindow();
+    QVERIFY(w);
+    {
+        LineHold transfer(LineUser::Transfer);
+        transfer.NameTransfer(QStringLiteral("the parameter upload"));
+        w->OkButton_Click();
+        QCOMPARE(m_dialogs->texts(),
+                 QStringList{"The parameter upload is running: nothing was sent.\nTry again once it has ended."});
+        QCOMPARE(allSent(), QByteArray());
+        QCOMPARE(ChgComWindow(), w);
+        QVERIFY(w->isVisible());
+        QVERIFY(m_main->mnuBPS[1]->isChecked() && !m_main->mnuBPS[2]->isChecked());
+    }
+    m_dialogs->clear();
+    w->OkButton_Click();
+    QVERIFY(WaitUntil([] { return ChgComWindow() == nullptr; }, kEventWaitMs) == WaitResult::Done);
+    QCOMPARE(allSent(), QByteArray("SCI 19200\r"));
+    QVERIFY(m_main->mnuBPS[1]->isChecked() && !m_main->mnuBPS[2]->isChecked());
 }
 
 // The model choice while a transfer runs is refused and told; the window

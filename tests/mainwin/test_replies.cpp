@@ -270,10 +270,14 @@ void TestReplies::version_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("model");
-    QTest::newRow("VER model 2") << "VER 01.02.03 ZT260A   2\r" << "01.02.03" << "ZT260A  " << "2";
-    QTest::newRow("VAR model 4") << "VAR 02.00.01 ZT460A   4\r" << "02.00.01" << "ZT460A  " << "4";
+    QTest::addColumn<bool>("transfer");   // a transfer runs as the line comes
+    QTest::newRow("VER model 2") << "VER 01.02.03 ZT260A   2\r" << "01.02.03" << "ZT260A  " << "2" << false;
+    QTest::newRow("VAR model 4") << "VAR 02.00.01 ZT460A   4\r" << "02.00.01" << "ZT460A  " << "4" << false;
     // A short reply stores what is there; the CR is never taken as a model.
-    QTest::newRow("short") << "VER 01.0\r" << "01.0\r" << "" << "4";
+    QTest::newRow("short") << "VER 01.0\r" << "01.0\r" << "" << "4" << false;
+    // A running transfer keeps the model it began with.
+    QTest::newRow("VER model 2 under a transfer") << "VER 01.02.03 ZT260A   2\r" << "01.02.03" << "ZT260A  " << "4"
+                                                  << true;
 }
 
 void TestReplies::version()
@@ -282,8 +286,12 @@ void TestReplies::version()
     QFETCH(QString, version);
     QFETCH(QString, text);
     QFETCH(QString, model);
+    QFETCH(bool, transfer);
     m_main->Link->ReceiveBuffer = "stale";
     m_main->UnitAnswered = 0;
+    std::optional<LineHold> hold;
+    if (transfer)
+        hold.emplace(LineUser::Transfer);
     m_main->Link->AnalyzeReply(line);
     QCOMPARE(g.UnitVersion, version);
     QCOMPARE(g.UnitVersionText, text);

@@ -596,7 +596,8 @@ void TestSettings::notSavedNamesOnlyAFileThatWasThere()
     QCOMPARE(endCalls, 1);
     QCOMPARE(m_dialogs->shown().size(), 1);
     const QString told = m_dialogs->shown()[0].text;
-    QVERIFY2(told.startsWith("The settings could not be saved (only ") && told.contains("the disk may be full)."),
+    QVERIFY2(told.startsWith("The settings could not be saved to " + QDir::toNativeSeparators(path) + " (only ")
+                 && told.contains("the disk may be full)."),
              qPrintable(told));
     QCOMPARE(told.contains("previous settings file"), previous);
     QCOMPARE(readBytes(path), previous ? before : QByteArray("<missing>"));

@@ -1,5 +1,6 @@
 // Our stand-ins for the platform's waits, timers and controls.
 
+#include "FullDisk.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "Waits.h"
@@ -240,23 +241,36 @@ void TestPlatform::upDownClamps()
     QCOMPARE(u.Value(), 1);
 }
 
+enum class LampFolder { Fresh, NoFiles, FullDisk, EmptyFilesLeft };
+
 void TestPlatform::lampsLightOnFirstStart_data()
 {
+    QTest::addColumn<LampFolder>("folder");
     QTest::addColumn<bool>("writable");
-    QTest::newRow("a fresh folder") << true;
-    QTest::newRow("a folder the pictures cannot be written to") << false;
+    QTest::newRow("a fresh folder") << LampFolder::Fresh << true;
+    QTest::newRow("a folder the pictures cannot be written to") << LampFolder::NoFiles << false;
+    QTest::newRow("a full disk") << LampFolder::FullDisk << false;
+    QTest::newRow("empty files a full disk left") << LampFolder::EmptyFilesLeft << true;
 }
 
-// The pictures are written after the first lamps were made, or not at all
-// where the folder takes no file: the lamps light all the same.
+// The pictures are written after the first lamps were made, whole, or not
+// at all where the folder or the disk takes no file: the lamps light all the
+// same. A file that holds no picture is written anew.
 void TestPlatform::lampsLightOnFirstStart()
 {
+    QFETCH(LampFolder, folder);
     QFETCH(bool, writable);
     TestHome home;
-    if (!writable) {
+    if (folder == LampFolder::NoFiles) {
         QFile f(home.file("file"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         SetAppPath(home.file("file/folder"));
+    }
+    if (folder == LampFolder::EmptyFilesLeft) {
+        for (const char *name : {"/OnLamp.bmp", "/OffLamp.bmp"}) {
+            QFile f(AppPath() + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
     }
     Lamp early;
     QVERIFY(!early.pixmap().isNull());   // the off picture
@@ -264,8 +278,16 @@ void TestPlatform::lampsLightOnFirstStart()
     early.setLit(true);
     QCOMPARE(early.state(), 1);
     QVERIFY(early.pixmap().toImage() != off);
-    EnsureLampPictures();
-    QCOMPARE(QFile::exists(AppPath() + "/OnLamp.bmp") && QFile::exists(AppPath() + "/OffLamp.bmp"), writable);
+    {
+        std::optional<FullDisk> full;
+        if (folder == LampFolder::FullDisk)
+            full.emplace();
+        EnsureLampPictures();
+    }
+    for (const char *name : {"/OnLamp.bmp", "/OffLamp.bmp"}) {
+        QCOMPARE(QFile::exists(AppPath() + name), writable);
+        QCOMPARE(!QImage(AppPath() + name).isNull(), writable);
+    }
     early.setLit(false);
     QCOMPARE(early.state(), 0);
     QCOMPARE(early.pixmap().toImage(), off);

@@ -790,6 +790,7 @@ void TestProgramTransfer::uploadFailures_data()
     QTest::addRow("the database refuses a register") << "database";
     QTest::addRow("the database refuses the first register") << "database first";
     QTest::addRow("another program holds the database") << "locked";
+    QTest::addRow("another program holds the database whole") << "locked whole";
 }
 
 // The failure is named with its axis and register; what was read before it
@@ -809,6 +810,12 @@ void TestProgramTransfer::uploadFailures()
     if (fault == u"factor") {
         g.ScaleSel[1] = 2;
         g.ScaleFactor[2][1] = QStringLiteral("0");
+    } else if (fault == u"locked whole") {
+        lock.emplace(m_rig->table.FilePath(), LockKind::Exclusive);
+        QVERIFY(lock->held());
+        told = QStringLiteral("Y axis : Reg No. 0 was read from the unit but cannot be stored:\nThe database file ")
+               + file + QStringLiteral(" is in use by another program (SQLite: database is locked)\n"
+                                       "Nothing read of the Y axis was stored.");
     } else if (fault == u"locked") {
         lock.emplace(m_rig->table.FilePath(), LockKind::Writing);
         QVERIFY(lock->held());

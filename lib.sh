@@ -1,0 +1,1 @@
+act(){ echo "$(date +%s.%3N) ACT $*" >> $W/ts.log; eval "$*"; }
