@@ -3,6 +3,7 @@
 #include "mainwin/frmMain.h"
 #include "platform/KeyCodes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,7 +31,9 @@ JogPress::JogPress(frmMain *window) : QObject(window), m_window(window)
 
 QWidget *JogPress::heldButton() const
 {
-    return m_held ? m_window->jogButton(m_held->index) : nullptr;
+    if (m_held)
+        return m_window->jogButton(m_held->index);
+    return m_drive;
 }
 
 bool JogPress::buttonEvent(int index, QEvent *event)
@@ -57,6 +60,54 @@ bool JogPress::buttonEvent(int index, QEvent *event)
         return false;
     case QEvent::EnabledChange:
         if (heldOn(index) && !m_window->jogButton(index)->isEnabled())
+            lose();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool JogPress::driveButtonEvent(QAbstractButton *button, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_drive || m_held || (mouse->buttons() & ~mouse->button()) != Qt::NoButton) {
+            // A second button ends the press and starts nothing.
+            lose();
+            return true;
+        }
+        m_driveLeft = nullptr;
+        if (mouse->button() == Qt::LeftButton)
+            m_drive = button;
+        watchProgram();
+        return false;
+    }
+    case QEvent::MouseMove:
+        // An ended press dragged on does not draw the button pressed again.
+        return button == m_driveLeft;
+    case QEvent::MouseButtonRelease:
+        if (button == m_driveLeft) {
+            if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+                m_driveLeft = nullptr;
+            watchProgram();
+            return true;
+        }
+        if (button == m_drive) {
+            m_drive = nullptr;
+            watchProgram();
+        }
+        return false;
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+    case QEvent::UngrabMouse:
+        if (button == m_drive)
+            lose();
+        return false;
+    case QEvent::EnabledChange:
+        if (button == m_drive && !button->isEnabled())
             lose();
         return false;
     default:
@@ -171,6 +222,7 @@ void JogPress::finish()
 
 void JogPress::lose()
 {
+    loseDrivePress();
     if (!m_held)
         return;
     const Press press = *m_held;
@@ -189,6 +241,17 @@ void JogPress::lose()
     m_window->JogSW_Release(press.index);
 }
 
+void JogPress::loseDrivePress()
+{
+    if (!m_drive)
+        return;
+    m_driveLeft = m_drive;
+    m_drive = nullptr;
+    watchProgram();
+    // Not drawn pressed, it cannot be clicked by a release, nor by a key.
+    m_driveLeft->setDown(false);
+}
+
 void JogPress::keyLeftUp(int key)
 {
     m_keysLeft.remove(key);
@@ -205,7 +268,7 @@ void JogPress::forgetKeysLeft()
 
 void JogPress::watchProgram()
 {
-    const bool needed = m_held || m_mouseLeftOn >= 0 || !m_keysLeft.isEmpty();
+    const bool needed = m_held || m_mouseLeftOn >= 0 || !m_keysLeft.isEmpty() || m_drive || m_driveLeft;
     if (needed == m_watchingProgram)
         return;
     m_watchingProgram = needed;
@@ -234,17 +297,31 @@ bool JogPress::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (m_held && m_held->mouse != Qt::NoButton && widget != heldButton())
+        if (((m_held && m_held->mouse != Qt::NoButton) || m_drive) && widget != heldButton())
             lose();
         break;
-    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress: {
+        // A key that goes elsewhere while the mouse holds a button is a
+        // second key all the same.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (((m_held && m_held->mouse != Qt::NoButton) || m_drive) && widget != heldButton() && !key->isAutoRepeat()
+            && TypedChar(key) != 0)
+            lose();
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
         // What was down of an ended press came up elsewhere.
-        if (m_mouseLeftOn >= 0 && widget != m_window->jogButton(m_mouseLeftOn)
-            && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+        const bool allUp = static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton;
+        if (m_mouseLeftOn >= 0 && widget != m_window->jogButton(m_mouseLeftOn) && allUp) {
             m_mouseLeftOn = -1;
             watchProgram();
         }
+        if (m_driveLeft && widget != m_driveLeft && allUp) {
+            m_driveLeft = nullptr;
+            watchProgram();
+        }
         break;
+    }
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat() && m_keysLeftOn >= 0 && widget != m_window->jogButton(m_keysLeftOn))

@@ -9,13 +9,21 @@
 // release (the stop of a Scan jog) runs at once and once, the button is no
 // longer drawn pressed, and what is still held of an ended press acts no
 // more when it comes up.
+//
+// It owns the mouse press of a drive button (home search and drive starts)
+// the same way: such a button acts at its release, on the button, and a
+// press whose release can no longer come there ends at once, the button no
+// longer drawn pressed; its release, when it comes, starts nothing, and a
+// lone key release on the button starts nothing either.
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <optional>
 
 class frmMain;
+class QAbstractButton;
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -29,6 +37,8 @@ public:
     // input the operator cannot give a greyed or hidden button does not);
     // true keeps it from the button.
     bool buttonEvent(int index, QEvent *event);
+    // The same for an event of a drive button.
+    bool driveButtonEvent(QAbstractButton *button, QEvent *event);
 
 protected:
     // While a press is held, or something of an ended one is still down:
@@ -52,7 +62,8 @@ private:
 
     void begin(const Press &press);
     void finish();   // its own release came
-    void lose();     // its release can no longer come
+    void lose();     // its release can no longer come (a drive button's press too)
+    void loseDrivePress();
     void keyLeftUp(int key);   // a key still down of an ended press came up
     void forgetKeysLeft();
     void watchProgram();
@@ -64,5 +75,9 @@ private:
     int m_mouseLeftOn = -1;
     int m_keysLeftOn = -1;
     QSet<int> m_keysLeft;
+    // A drive button held by the mouse, and one whose press ended before
+    // its mouse button came up.
+    QPointer<QAbstractButton> m_drive;
+    QPointer<QAbstractButton> m_driveLeft;
     bool m_watchingProgram = false;
 };

@@ -3,6 +3,7 @@
 #include "mainwin/JogPress.h"
 #include "mainwin/frmMain.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QWidget>
 
@@ -34,7 +35,8 @@ bool ManualEvents::controlEvent(QObject *watched, QEvent *event)
     if (kind == DriveButton) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             m_window->KeepFocusOffMotion();
-        return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        return button && m_jogs->driveButtonEvent(button, event);
     }
 
     if (kind == DisplayBox) {

@@ -67,6 +67,8 @@ private slots:
     void scanJogEndsWhenPressIsLost();
     void scanJogEndsWhenTheHandLeaves_data();
     void scanJogEndsWhenTheHandLeaves();
+    void drivePressEndsWhenTheHandLeaves_data();
+    void drivePressEndsWhenTheHandLeaves();
     void stopButtons();
     void clearButtons_data();
     void clearButtons();
@@ -456,6 +458,7 @@ enum Away {
     RightClick,       // a text box's context menu by the right button
     SecondButton,     // the other mouse button on the jog button
     SecondKey,        // another key on the jog button
+    KeyElsewhere,     // a key typed into the focused text box while the mouse holds the jog button
     Box,              // a box in front of the window
     OtherWindow,      // another window taking the input
 };
@@ -470,11 +473,15 @@ void TestJog::scanJogEndsWhenTheHandLeaves_data()
         {"menu by a click", MenuBarClick},   {"Menu key", MenuKey},
         {"context menu by the right button", RightClick},
         {"second mouse button", SecondButton}, {"second key", SecondKey},
+        {"a key elsewhere", KeyElsewhere},
         {"a box", Box},                      {"another window", OtherWindow}};
     for (bool byKey : {false, true})
         for (const auto &[name, away] : roads) {
             // The mouse holding the button has the pointer grabbed: no click reaches the menu bar.
             if (!byKey && away == MenuBarClick)
+                continue;
+            // The key held on the button has the focus there: a key goes to it.
+            if (byKey && away == KeyElsewhere)
                 continue;
             QTest::addRow("%s, %s", byKey ? "Space" : "mouse", name) << byKey << int(away);
         }
@@ -530,6 +537,8 @@ void TestJog::scanJogEndsWhenTheHandLeaves()
             QTest::mouseRelease(to, Qt::LeftButton);
         if (away == SecondKey)
             QTest::keyRelease(b, Qt::Key_Return);
+        if (away == KeyElsewhere)
+            QTest::keyRelease(w->Text9, Qt::Key_1);
         atRelease = m_rig->wire();
         downAtRelease = b->isDown();
         while (QWidget *open = QApplication::activePopupWidget())
@@ -575,6 +584,7 @@ void TestJog::scanJogEndsWhenTheHandLeaves()
         QTest::mouseRelease(b, Qt::RightButton);
         break;
     case SecondKey: QTest::keyPress(b, Qt::Key_Return); break;
+    case KeyElsewhere: QTest::keyPress(w->Text9, Qt::Key_1); break;
     case Box:
         box.setWindowModality(Qt::ApplicationModal);
         box.show();
@@ -601,6 +611,121 @@ void TestJog::scanJogEndsWhenTheHandLeaves()
     press(0);
     release(0);
     QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|STO X|"));
+}
+
+void TestJog::drivePressEndsWhenTheHandLeaves_data()
+{
+    QTest::addColumn<int>("button");    // 0 Home Run, 1 Run, 2 Step
+    QTest::addColumn<int>("away");
+    QTest::addColumn<bool>("onButton");   // the release comes on the button, once the input is back
+    QTest::addColumn<QString>("line");  // what a click of the button sends
+    const QList<std::pair<const char *, Away>> roads = {
+        {"File menu by Alt+F", AltF}, {"Help menu by Alt+H", AltH}, {"second mouse button", SecondButton},
+        {"a box", Box}, {"another window", OtherWindow}};
+    const QList<std::tuple<int, const char *, const char *>> buttons = {
+        {0, "Home Run", "HOM X |"}, {1, "Run", "PRG X0|"}, {2, "Step", "PSP X|PRG X0|"}};
+    for (const auto &[button, name, line] : buttons)
+        for (const auto &[road, away] : roads)
+            for (bool onButton : {false, true}) {
+                if (away == SecondButton && !onButton)
+                    continue;   // the release comes on the button in any case
+                QTest::addRow("%s, %s, released %s", name, road, onButton ? "on the button" : "where the input went")
+                    << button << int(away) << onButton << QString::fromLatin1(line);
+            }
+}
+
+// A drive or home search button pressed by the mouse acts at its release on
+// the button. Whatever takes the release away from the button ends the
+// press: it is no longer drawn pressed, its release starts nothing wherever
+// it comes, nor does a lone Space release on the button afterwards; the
+// next click acts as before.
+void TestJog::drivePressEndsWhenTheHandLeaves()
+{
+    QFETCH(int, button);
+    QFETCH(int, away);
+    QFETCH(bool, onButton);
+    QFETCH(QString, line);
+    frmMain *w = m_rig->w;
+    w->HomeAxisX->setChecked(true);
+    SetOption(w->Option13, true);
+    w->PrgAxisX->setChecked(true);
+    w->RegNo->setText(QStringLiteral("0"));
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    m_rig->wire();
+    QPushButton *b = std::array<QPushButton *, 3>{w->HomeStarSW, w->PrgStart, w->PrgStep}[size_t(button)];
+    w->Text9->setFocus(Qt::MouseFocusReason);
+    QTest::mousePress(b, Qt::LeftButton);
+    QVERIFY(b->isDown());
+
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Message"), QStringLiteral("Message"),
+                    QMessageBox::Ok, w);
+    QWidget other;
+    bool taken = false;
+    bool looked = false;
+    bool downAtLoss = true;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!taken && !popup)
+            return;
+        look.stop();
+        downAtLoss = b->isDown();
+        QWidget *to = popup ? popup : box.isVisible() ? static_cast<QWidget *>(&box) : other.isVisible() ? &other : b;
+        if (!onButton)
+            QTest::mouseRelease(to, Qt::LeftButton);
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+        looked = true;
+    });
+    look.start(0);
+    switch (Away(away)) {
+    case AltF:
+    case AltH: {
+        const Qt::Key letter = away == AltF ? Qt::Key_F : Qt::Key_H;
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyPress(focused, letter, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        QTest::keyRelease(menu ? menu : focused, letter, Qt::AltModifier);
+        break;
+    }
+    case SecondButton:
+        QTest::mousePress(b, Qt::RightButton);
+        QTest::mouseRelease(b, Qt::RightButton);
+        break;
+    case Box:
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        break;
+    case OtherWindow:
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); },
+                                kEventWaitMs));
+        break;
+    default:
+        QFAIL("not a road of this test");
+    }
+    taken = true;
+    QVERIFY(WaitUntil([&] { return looked; }, kEventWaitMs) == WaitResult::Done);
+    QVERIFY(!downAtLoss);
+    box.close();
+    other.close();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    if (onButton) {
+        QTest::mouseMove(b);
+        QTest::mouseRelease(b, Qt::LeftButton);
+    }
+    QVERIFY(!b->isDown());
+    // A stray Space coming up on the button once it has the focus.
+    b->setFocus(Qt::TabFocusReason);
+    QTest::keyRelease(b, Qt::Key_Space);
+    QCOMPARE(m_rig->wire(), QString());
+
+    w->Text9->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(m_rig->wire(), line);
 }
 
 void TestJog::stopButtons()
