@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 enum Mode { Scan, Continuous, Preset, NoMode };
 
@@ -462,6 +464,90 @@ enum Away {
     Box,              // a box in front of the window
     OtherWindow,      // another window taking the input
 };
+
+// Takes the input away from button `b` of the main window, held by the
+// mouse or by a key, by the road `away`; false when the road could not be
+// taken.
+bool takeInputAway(Away away, QPushButton *b, QMessageBox &box, QWidget &other)
+{
+    frmMain *w = MainWindow();
+    // Alt and the letter pressed where the focus is; once the menu is open
+    // they come up in the menu.
+    auto menuByAlt = [](Qt::Key letter) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyPress(focused, letter, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        QTest::keyRelease(menu ? menu : focused, letter, Qt::AltModifier);
+    };
+    switch (away) {
+    case AltF: menuByAlt(Qt::Key_F); break;
+    case AltH: menuByAlt(Qt::Key_H); break;
+    case MenuBarClick:
+        QTest::mouseClick(w->menuBar(), Qt::LeftButton, {},
+                          w->menuBar()->actionGeometry(w->mnufile->menuAction()).center());
+        break;
+    case MenuKey: {
+        // The Menu key raises a context menu at the focused control (the
+        // jog button has none), and its release comes there.
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyPress(focused, Qt::Key_Menu);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), focused->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(focused, &menu);
+        QTest::keyRelease(focused, Qt::Key_Menu);
+        break;
+    }
+    case RightClick: {
+        QTest::mousePress(w->Text10, Qt::RightButton);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), w->Text10->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(w->Text10, &menu);
+        QTest::mouseRelease(w->Text10, Qt::RightButton);
+        break;
+    }
+    case SecondButton:
+        QTest::mousePress(b, Qt::RightButton);
+        QTest::mouseRelease(b, Qt::RightButton);
+        break;
+    case SecondKey: QTest::keyPress(b, Qt::Key_Return); break;
+    case KeyElsewhere: QTest::keyPress(w->Text9, Qt::Key_1); break;
+    case Box:
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        break;
+    case OtherWindow:
+        other.show();
+        other.activateWindow();
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); },
+                               kEventWaitMs);
+    }
+    return true;
+}
+
+// Takes the input away by `away` and calls `atLoss` once it has gone, with
+// the widget it went to (the popup, the box, the other window, or still the
+// button): as soon as a popup is open (a text box's context menu holds its
+// own event loop) or the road has been taken. Every popup is closed
+// afterwards. False when the road could not be taken or the moment never
+// came.
+bool atInputGone(Away away, QPushButton *b, QMessageBox &box, QWidget &other,
+                 const std::function<void(QWidget *to)> &atLoss)
+{
+    bool taken = false;
+    bool looked = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!taken && !popup)
+            return;
+        look.stop();
+        atLoss(popup ? popup : box.isVisible() ? static_cast<QWidget *>(&box) : other.isVisible() ? &other : b);
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+        looked = true;
+    });
+    look.start(0);
+    taken = takeInputAway(away, b, box, other);
+    return taken && WaitUntil([&] { return looked; }, kEventWaitMs) == WaitResult::Done;
+}
 } // namespace
 
 void TestJog::scanJogEndsWhenTheHandLeaves_data()
@@ -514,23 +600,12 @@ void TestJog::scanJogEndsWhenTheHandLeaves()
                     QMessageBox::Ok, w);
     QWidget other;
     // What the line and the button show once the input has gone away, and
-    // once the release has come where the input went: to the popup, the box,
-    // the other window, or still to the button. Looked at as soon as a popup
-    // is open (a text box's context menu holds its own event loop) or the
-    // road has been taken.
-    bool taken = false;
-    bool looked = false;
+    // once the release has come where the input went.
     QString atLoss, atRelease;
     bool downAtLoss = true, downAtRelease = true;
-    QTimer look;
-    connect(&look, &QTimer::timeout, this, [&] {
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!taken && !popup)
-            return;
-        look.stop();
+    QVERIFY(atInputGone(Away(away), b, box, other, [&](QWidget *to) {
         atLoss = m_rig->wire();
         downAtLoss = b->isDown();
-        QWidget *to = popup ? popup : box.isVisible() ? static_cast<QWidget *>(&box) : other.isVisible() ? &other : b;
         if (byKey)
             QTest::keyRelease(to, Qt::Key_Space);
         else
@@ -541,63 +616,7 @@ void TestJog::scanJogEndsWhenTheHandLeaves()
             QTest::keyRelease(w->Text9, Qt::Key_1);
         atRelease = m_rig->wire();
         downAtRelease = b->isDown();
-        while (QWidget *open = QApplication::activePopupWidget())
-            open->close();
-        looked = true;
-    });
-    look.start(0);
-
-    // Alt and the letter pressed where the focus is; once the menu is open
-    // they come up in the menu.
-    auto menuByAlt = [](Qt::Key letter) {
-        QWidget *focused = QApplication::focusWidget();
-        QTest::keyPress(focused, letter, Qt::AltModifier);
-        QWidget *menu = QApplication::activePopupWidget();
-        QTest::keyRelease(menu ? menu : focused, letter, Qt::AltModifier);
-    };
-    switch (Away(away)) {
-    case AltF: menuByAlt(Qt::Key_F); break;
-    case AltH: menuByAlt(Qt::Key_H); break;
-    case MenuBarClick:
-        QTest::mouseClick(w->menuBar(), Qt::LeftButton, {},
-                          w->menuBar()->actionGeometry(w->mnufile->menuAction()).center());
-        break;
-    case MenuKey: {
-        // The Menu key raises a context menu at the focused control (the
-        // jog button has none), and its release comes there.
-        QWidget *focused = QApplication::focusWidget();
-        QTest::keyPress(focused, Qt::Key_Menu);
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), focused->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(focused, &menu);
-        QTest::keyRelease(focused, Qt::Key_Menu);
-        break;
-    }
-    case RightClick: {
-        QTest::mousePress(w->Text10, Qt::RightButton);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), w->Text10->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(w->Text10, &menu);
-        QTest::mouseRelease(w->Text10, Qt::RightButton);
-        break;
-    }
-    case SecondButton:
-        QTest::mousePress(b, Qt::RightButton);
-        QTest::mouseRelease(b, Qt::RightButton);
-        break;
-    case SecondKey: QTest::keyPress(b, Qt::Key_Return); break;
-    case KeyElsewhere: QTest::keyPress(w->Text9, Qt::Key_1); break;
-    case Box:
-        box.setWindowModality(Qt::ApplicationModal);
-        box.show();
-        break;
-    case OtherWindow:
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); },
-                                kEventWaitMs));
-        break;
-    }
-    taken = true;
-    QVERIFY(WaitUntil([&] { return looked; }, kEventWaitMs) == WaitResult::Done);
+    }));
     QCOMPARE(atLoss, QStringLiteral("STO X|"));
     QVERIFY(!downAtLoss);
     QCOMPARE(atRelease, QString());
@@ -661,53 +680,12 @@ void TestJog::drivePressEndsWhenTheHandLeaves()
     QMessageBox box(QMessageBox::Information, QStringLiteral("Message"), QStringLiteral("Message"),
                     QMessageBox::Ok, w);
     QWidget other;
-    bool taken = false;
-    bool looked = false;
     bool downAtLoss = true;
-    QTimer look;
-    connect(&look, &QTimer::timeout, this, [&] {
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!taken && !popup)
-            return;
-        look.stop();
+    QVERIFY(atInputGone(Away(away), b, box, other, [&](QWidget *to) {
         downAtLoss = b->isDown();
-        QWidget *to = popup ? popup : box.isVisible() ? static_cast<QWidget *>(&box) : other.isVisible() ? &other : b;
         if (!onButton)
             QTest::mouseRelease(to, Qt::LeftButton);
-        while (QWidget *open = QApplication::activePopupWidget())
-            open->close();
-        looked = true;
-    });
-    look.start(0);
-    switch (Away(away)) {
-    case AltF:
-    case AltH: {
-        const Qt::Key letter = away == AltF ? Qt::Key_F : Qt::Key_H;
-        QWidget *focused = QApplication::focusWidget();
-        QTest::keyPress(focused, letter, Qt::AltModifier);
-        QWidget *menu = QApplication::activePopupWidget();
-        QTest::keyRelease(menu ? menu : focused, letter, Qt::AltModifier);
-        break;
-    }
-    case SecondButton:
-        QTest::mousePress(b, Qt::RightButton);
-        QTest::mouseRelease(b, Qt::RightButton);
-        break;
-    case Box:
-        box.setWindowModality(Qt::ApplicationModal);
-        box.show();
-        break;
-    case OtherWindow:
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); },
-                                kEventWaitMs));
-        break;
-    default:
-        QFAIL("not a road of this test");
-    }
-    taken = true;
-    QVERIFY(WaitUntil([&] { return looked; }, kEventWaitMs) == WaitResult::Done);
+    }));
     QVERIFY(!downAtLoss);
     box.close();
     other.close();
