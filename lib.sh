@@ -1,1 +1,0 @@
-act(){ echo "$(date +%s.%3N) ACT $*" >> $W/ts.log; eval "$*"; }
