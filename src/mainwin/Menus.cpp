@@ -59,7 +59,7 @@ void frmMain::mnufileitem_Click(int Index)
         g.FileMode = int16_t(Index);
         ShowFileWindow();
     } else if (Index == 7) {
-        SaveSettings();
+        CloseProgram();
     }
 }
 

@@ -99,8 +99,16 @@ void frmMain::KeepFocusOffMotion(QPushButton *safe)
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, after the settings are saved.
-    event->accept();
+    if (CloseProgram())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmMain::CloseProgram()
+{
     SaveSettings();
+    return true;
 }
 
 frmMain::~frmMain()

@@ -242,6 +242,9 @@ public:
     // ---- settings file
     void LoadSettings();
     void SaveSettings();   // writes the file, closes the port, ends the program
+    // Every way out passes here: File > Exit, the close box and a window
+    // manager's close. False when the program goes on.
+    bool CloseProgram();
 
     // ---- parameter exchange (ParamTransfer.cpp; the exchanges are in src/params)
     // Menu handlers: Index 0 all axes of the unit, 1 to 4 one axis X to U.
