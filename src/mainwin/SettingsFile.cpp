@@ -157,7 +157,7 @@ QString SettingsDamageText(const SettingsReadResult &r, const QString &fileName)
     if (!r.badLines.isEmpty() || r.cutShort())
         parts << QStringLiteral("Those settings keep their start values.");
     if (!r.surplusLines.isEmpty())
-        parts << QStringLiteral("Lines of the settings file %1 past the %2 it holds, which the program does not use: %3.")
+        parts << QStringLiteral("The settings file %1 holds lines past the %2 the program knows; they are not used: %3.")
                      .arg(fileName)
                      .arg(kSettingsLines)
                      .arg(NumberRanges(r.surplusLines));

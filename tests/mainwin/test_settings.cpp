@@ -505,10 +505,10 @@ void TestSettings::damagedFileKeptAtExit_data()
     // Lines past the known ones would be gone from the file written at
     // closing; blank ones hold nothing to lose.
     QTest::newRow("a line past the known ones")
-        << fileBytes(sound + QStringList{"\" 7\""}) << "past the 552 it holds, which the program does not use: 553.";
+        << fileBytes(sound + QStringList{"\" 7\""}) << "holds lines past the 552 the program knows; they are not used: 553.";
     QTest::newRow("lines past the known ones among blank ones")
         << fileBytes(sound + QStringList{"", "x", " ", "y", "z"})
-        << "past the 552 it holds, which the program does not use: 554, 556-557.";
+        << "holds lines past the 552 the program knows; they are not used: 554, 556-557.";
     QTest::newRow("blank lines past the known ones") << fileBytes(sound + QStringList{"", " "}) << QString();
     QTest::newRow("empty") << QByteArray() << "is empty.";
     QTest::newRow("random bytes") << randomBytes(3000, false) << "not understood: 1";
