@@ -2,6 +2,7 @@
 
 #include "params/ParamTables.h"
 #include "platform/Dialogs.h"
+#include "platform/OpenEntries.h"
 #include "platform/ReplaceFile.h"
 #include "program/ProgramLayout.h"
 #include "program/ProgramTable.h"
@@ -230,6 +231,8 @@ std::optional<QString> SaveDataFile(const QString &path, const QDateTime &when, 
 
 bool DatSaveAct(const QString &path, const DataFileProgress &progress)
 {
+    // What is typed into an entry still open goes into the file with the rest.
+    StoreOpenEntries();
     if (const auto failed = SaveDataFile(path, QDateTime::currentDateTime(), progress)) {
         MsgBox(*failed, MsgButtons::Ok, QStringLiteral("File Save Message"), MsgIcon::Critical);
         return false;

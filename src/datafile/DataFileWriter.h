@@ -37,5 +37,6 @@ std::optional<QByteArray> DataFileBytes(UnitKind kind, const std::vector<QString
 std::optional<QString> SaveDataFile(const QString &path, const QDateTime &when = QDateTime::currentDateTime(),
                                     const DataFileProgress &progress = {});
 
-// SaveDataFile, telling the operator when it failed. True when saved.
+// SaveDataFile, telling the operator when it failed, after every entry still
+// open has stored what is typed into it. True when saved.
 bool DatSaveAct(const QString &path, const DataFileProgress &progress = {});

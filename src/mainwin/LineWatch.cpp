@@ -2,6 +2,8 @@
 
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
+#include "params/ParamTables.h"
+#include "params/ParamWords.h"
 #include "shared/Shared.h"
 #include "transfer/frmRecvPrg.h"
 #include "transfer/frmSendPrg.h"
@@ -37,7 +39,8 @@ void SilenceWatch::idle()
     m_lastPoll.reset();
 }
 
-QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal)
+QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal,
+                         const QString &speedRefusal)
 {
     QStringList lines;
     switch (trouble) {
@@ -45,10 +48,32 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
     case LineTrouble::NoReply: lines << QStringLiteral("No reply from the unit."); break;
     case LineTrouble::Closed: lines << LineClosedMessage(); break;
     }
-    for (const QString &text : {refusal, unitMessage})
+    for (const QString &text : {refusal, speedRefusal, unitMessage})
         if (!text.isEmpty())
             lines << text;
     return lines.join(u'\n');
+}
+
+QString JogSpeedRefusalText(int choice, const QList<int> &axes)
+{
+    const int item = 2 + choice;
+    const ParamItem *p = ParamItemOf(item);
+    const auto range = ParamWireRangeOf(item);
+    if (choice < 1 || choice > 4 || !p || !range || axes.isEmpty())
+        return {};
+    QStringList letters;
+    for (int axis : axes)
+        letters << AxisLetter(axis);
+    const QString names = letters.size() == 1 ? letters.first()
+                                              : letters.mid(0, letters.size() - 1).join(QStringLiteral(", "))
+                                                    + QStringLiteral(" and ") + letters.last();
+    const bool one = letters.size() == 1;
+    return QStringLiteral("Speed %1 was not sent for %2: %3 %4 holds no number from %5 to %6, so %7 not jog.")
+        .arg(choice)
+        .arg(names, one ? QStringLiteral("its") : QStringLiteral("their"), QLatin1String(p->mnemonic))
+        .arg(range->min)
+        .arg(range->max)
+        .arg(one ? names + QStringLiteral(" does") : QStringLiteral("they do"));
 }
 
 QString UnitConditionText(int16_t status, int axis)
@@ -69,6 +94,10 @@ QStringList EveryErrorMessage()
     for (const QString &outcome : {kNothingSent, kJogNotSent})
         for (const QString &holder : {QString(), kSendPrgCaption.trimmed(), kRecvPrgCaption.trimmed()})
             refusals << TransferUsesLineText(outcome, holder);
+    // Each choice refused on every axis: the longest of its lines.
+    QStringList speedRefusals{QString()};
+    for (int choice = 1; choice <= 4; ++choice)
+        speedRefusals << JogSpeedRefusalText(choice, {0, 1, 2, 3});
     QStringList conditions{QString()};
     for (int axis = 0; axis < kAxes; ++axis)
         for (int16_t status : {0x01, 0x02, 0x80})
@@ -76,7 +105,8 @@ QStringList EveryErrorMessage()
     QStringList texts;
     for (LineTrouble trouble : {LineTrouble::None, LineTrouble::NoReply, LineTrouble::Closed})
         for (const QString &refusal : refusals)
-            for (const QString &condition : conditions)
-                texts << ErrorMessageText(trouble, condition, refusal);
+            for (const QString &speedRefusal : speedRefusals)
+                for (const QString &condition : conditions)
+                    texts << ErrorMessageText(trouble, condition, refusal, speedRefusal);
     return texts;
 }

@@ -36,9 +36,17 @@ private:
 enum class LineTrouble { None, NoReply, Closed };
 
 // The display's text: the line's trouble first, then a command refused for
-// the line's sake, then the unit's own limit or alarm message (the last one
-// known), so that none hides another.
-QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal = {});
+// the line's sake, then a jog speed refused for its value, then the unit's
+// own limit or alarm message (the last one known), so that none hides
+// another.
+QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal = {},
+                         const QString &speedRefusal = {});
+
+// The display's line for speed choice `choice` (1 to 4) not sent on the
+// axes `axes` (0 X .. 3 U, in order): the parameter it sends, DR1 to DR4,
+// holds no number the unit takes, so those axes do not jog. Empty for no
+// axis or a choice out of range.
+QString JogSpeedRefusalText(int choice, const QList<int> &axes);
 
 // What a command refused for the line's sake did not do, as the display
 // ends the refusal.
@@ -51,5 +59,6 @@ QString UnitConditionText(int16_t status, int axis);
 
 // Every text the display can be given, each at its longest: each trouble
 // of the line with each refusal (for a running transfer, or naming the
-// transfer window that keeps the line) and each limit or alarm message.
+// transfer window that keeps the line), each jog speed refusal and each
+// limit or alarm message.
 QStringList EveryErrorMessage();

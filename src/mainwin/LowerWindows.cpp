@@ -29,6 +29,9 @@ void frmMain::wireLowerWindows()
         // The upload writes DATA in the new unit: the editors' columns follow.
         RefitEditorsToScale();
     });
+    // A speed refused for its parameter's value is no news once the
+    // parameter holds a number again.
+    connect(&params, &ParamRequests::tablesChanged, this, &frmMain::recheckJogSpeedRefusals);
 
     ProgramRequests &program = ProgramWindowRequests();
     program.disconnect();

@@ -5,6 +5,7 @@
 #include "mainwin/ManualEvents.h"
 #include "mainwin/ManualSend.h"
 #include "mainwin/frmMain.h"
+#include "params/ParamWords.h"
 #include "platform/Dialogs.h"
 #include "platform/EntryEditing.h"
 #include "platform/KeyRepeats.h"
@@ -154,7 +155,8 @@ void frmMain::JogSW_Press(int index)
         }
     }
     MonitorHold pause;
-    SendJogSpeed(axis);
+    if (!SendJogSpeed(axis))
+        return;
     if (count)
         MSComm1->Output(QLatin1String(kPresetHeads[index]) + QString::number(*count) + u'\r');
     else
@@ -201,23 +203,64 @@ void frmMain::CLEAR_SW_Click(int axis)
 
 // ---- jog speed choice
 
-void frmMain::SendJogSpeed(int axis)
+bool frmMain::SendJogSpeed(int axis)
 {
     if (!validAxis(axis) || !MayWrite(LineUser::Manual))
-        return;
-    if (axis == 3 && !MSComm1->PortOpen())
-        return;
+        return true;
     const std::array<QRadioButton *, 5> choices{Option7, Option8, Option9, Option10, Option11};
     int k = 0;
     for (int i = 0; i < 5 && k == 0; ++i)
         if (choices[i]->isChecked())
             k = i + 1;
-    if (k == 0)
-        return;
+    QString value;
+    if (k >= 1 && k <= 4) {
+        // Read as a parameter download reads it, so the unit jogs at the
+        // speed it would be given.
+        const auto speed = ParamSendValue(2 + k, g.ParamTable[axis][2 + k]);
+        noteJogSpeed(axis, k, speed.has_value());
+        if (!speed)
+            return false;
+        value = QString::number(*speed);
+    } else {
+        noteJogSpeed(axis, k, true);
+        if (k == 0)
+            return true;
+        value = withoutLeadingBlanks(manualSpeedBox(axis)->text());
+    }
+    if (axis == 3 && !MSComm1->PortOpen())
+        return true;
     // Two writes: the prefix, then the value; a closed port takes neither.
     MSComm1->Output(SpeedPrefix(axis));
-    const QString value = k <= 4 ? g.ParamTable[axis][2 + k] : withoutLeadingBlanks(manualSpeedBox(axis)->text());
     MSComm1->Output(value + u'\r');
+    return true;
+}
+
+void frmMain::noteJogSpeed(int axis, int choice, bool sent)
+{
+    const auto before = std::pair(m_speedRefused, m_speedRefusedChoice);
+    // What was refused for another choice no longer holds.
+    if (choice != m_speedRefusedChoice) {
+        m_speedRefused.fill(false);
+        m_speedRefusedChoice = choice;
+    }
+    m_speedRefused[size_t(axis)] = !sent;
+    if (std::pair(m_speedRefused, m_speedRefusedChoice) != before)
+        showErrorMessage();
+}
+
+void frmMain::recheckJogSpeedRefusals()
+{
+    bool changed = false;
+    for (int axis = 0; axis < kAxes; ++axis) {
+        bool &refused = m_speedRefused[size_t(axis)];
+        const int item = 2 + m_speedRefusedChoice;
+        if (refused && ParamSendValue(item, g.ParamTable[size_t(axis)][size_t(item)])) {
+            refused = false;
+            changed = true;
+        }
+    }
+    if (changed)
+        showErrorMessage();
 }
 
 namespace {

@@ -23,6 +23,9 @@ qint64 monotonicMs()
 
 void frmMain::Timer1_Timer()
 {
+    // A parameter mended in the grid sends no notice: the display follows
+    // within a tick.
+    recheckJogSpeedRefusals();
     const bool polling = MSComm1->PortOpen() && MayWrite(LineUser::MonitorPoll);
     WatchSilence(polling);
     if (!polling)

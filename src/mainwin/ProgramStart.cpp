@@ -10,12 +10,11 @@
 bool StartProgram(const QStringList &arguments)
 {
     const qsizetype home = arguments.indexOf(QStringLiteral("--home"));
-    if (home >= 0 && home + 1 < arguments.size()) {
-        QDir().mkpath(arguments[home + 1]);
+    if (home >= 0 && home + 1 < arguments.size())
         SetAppPath(QDir(arguments[home + 1]).absolutePath());
-    }
-    // Before anything in the folder is opened (the settings file with the
-    // port it chooses, the databases, the lamp pictures).
+    // Made when missing and claimed before anything in the folder is opened
+    // (the settings file with the port it chooses, the databases, the lamp
+    // pictures).
     if (!ClaimProgramFolder())
         return false;
     // The program ends from the main window (it saves its settings first).

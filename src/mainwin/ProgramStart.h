@@ -5,6 +5,6 @@
 
 // Takes the program folder from `--home DIR` (made when missing), claims it
 // and shows the title window, which hands over to the main window. False,
-// with nothing opened, when another copy runs on that folder (the operator
-// has been told): the program is then to end.
+// with nothing opened, when that folder cannot be made or another copy runs
+// on it (the operator has been told): the program is then to end.
 bool StartProgram(const QStringList &arguments);

@@ -62,10 +62,9 @@ void frmMain::ShowAxisOutputs(int axis, std::optional<int> bits)
 void frmMain::ShowIoPorts(std::optional<int> outputs, std::optional<int> inputs)
 {
     if (frmIo *io = IoWindow()) {
+        if (outputs)
+            io->showGeneralOutputs(uint16_t(*outputs));
         for (int i = 0; i < 16; ++i) {
-            if (outputs)
-                if (Lamp *l = At(io->Picture5, i))
-                    l->setLit((int16_t(*outputs) & BitMask[i]) == BitMask[i]);
             // A clear input bit is an active input.
             if (inputs)
                 if (Lamp *l = At(io->Picture4, i))

@@ -135,6 +135,10 @@ SettingsReadResult ReadSettingsLines(const QStringList &lines)
     for (int i = 0; i < r.linesPresent; ++i)
         if (!takeLine(i, lines[i], &r.period))
             r.badLines << i + 1;
+    // A blank line at the end holds nothing the new file could lose.
+    for (int i = kSettingsLines; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty())
+            r.surplusLines << i + 1;
     return r;
 }
 
@@ -150,8 +154,14 @@ QString SettingsDamageText(const SettingsReadResult &r, const QString &fileName)
         parts << (r.linesPresent == 0
                       ? QStringLiteral("The settings file %1 is empty.").arg(fileName)
                       : QStringLiteral("The settings file %1 ends after line %2.").arg(fileName).arg(r.linesPresent));
-    parts << QStringLiteral("Those settings keep their start values. When the program closes, the old file is kept as %1.")
-                 .arg(kSettingsBackupName);
+    if (!r.badLines.isEmpty() || r.cutShort())
+        parts << QStringLiteral("Those settings keep their start values.");
+    if (!r.surplusLines.isEmpty())
+        parts << QStringLiteral("The settings file %1 holds lines past the %2 the program knows; they are not used: %3.")
+                     .arg(fileName)
+                     .arg(kSettingsLines)
+                     .arg(NumberRanges(r.surplusLines));
+    parts << QStringLiteral("When the program closes, the old file is kept as %1.").arg(kSettingsBackupName);
     return parts.join(u'\n');
 }
 

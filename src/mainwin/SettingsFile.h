@@ -28,12 +28,15 @@ inline const QString kSettingsBackupName = QStringLiteral("ZT260.Tsx.bak");
 struct SettingsReadResult {
     int linesPresent = 0;       // lines of the file that were looked at (at most 552)
     QList<int> badLines;        // lines (from 1) not understood; their values keep their start values
+    QList<int> surplusLines;    // lines (from 1) with text past the 552 the program knows
     std::optional<int> period;  // the monitor period, when its line was understood
 
     // The file ends before the monitor period: the later values keep their
     // start values. The 519 lines of the older layout are complete.
     bool cutShort() const { return linesPresent < kSettingsCoreLines; }
-    bool damaged() const { return cutShort() || !badLines.isEmpty(); }
+    // A damaged file is told at start and kept as the backup at closing,
+    // since the file written then holds none of what was not understood.
+    bool damaged() const { return cutShort() || !badLines.isEmpty() || !surplusLines.isEmpty(); }
     // The value of line `index` (from 0) was read and understood.
     bool taken(int index) const { return index < linesPresent && !badLines.contains(index + 1); }
 };

@@ -47,7 +47,12 @@ void frmMain::EvaluateStatus(const QString &line)
 
 void frmMain::showErrorMessage()
 {
-    Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, m_lineRefusal));
+    QList<int> refused;
+    for (int axis = 0; axis < kAxes; ++axis)
+        if (m_speedRefused[size_t(axis)])
+            refused << axis;
+    Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, m_lineRefusal,
+                                      JogSpeedRefusalText(m_speedRefusedChoice, refused)));
 }
 
 void frmMain::ShowUnitMessage(const QString &message)

@@ -6,6 +6,7 @@
 #include "mainwin/frmMain.h"
 #include "mainwin/frmTitleEdit.h"
 #include "platform/ControlEvents.h"
+#include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Lamp.h"
 #include "platform/MSComm.h"
@@ -96,6 +97,8 @@ void frmIo::ResetWorkingValues()
     IoLastField = {};
     PortOutWord = 0;
     GenOutWord = 0;
+    AxisOutReported = {};
+    GenOutReported = false;
 }
 
 frmIo *ShowIoWindow()
@@ -147,6 +150,10 @@ void frmIo::Form_Load()
     }
     IoLastField.fill(QStringLiteral("0"));
     IoPollStep = 0;
+    // The unit's program may have switched outputs while no one watched:
+    // the words are known again from the first reports of this window.
+    AxisOutReported = {};
+    GenOutReported = false;
 }
 
 void frmIo::Timer2_Timer()
@@ -284,6 +291,8 @@ void frmIo::Label5_DblClick(int index)
         return;
     const int axis = (index - 28) / 2;
     const int bit = 1 << ((index - 28) % 2);
+    if (CurrentUnitKind() == UnitKind::FourAxis && !outputsKnownOrTell(AxisOutReported[std::size_t(axis)]))
+        return;
     int16_t &state = AxisOutState[std::size_t(axis)];
     state = int16_t((state ^ bit) & 3);
     port->setRThreshold(8);
@@ -323,6 +332,8 @@ void frmIo::Label8_DblClick(int index)
     MSComm *port = openPort();
     if (!port)
         return;
+    if (CurrentUnitKind() == UnitKind::FourAxis && !outputsKnownOrTell(GenOutReported))
+        return;
     const uint16_t word = uint16_t(uint16_t(GenOutWord) ^ (1u << index));
     GenOutWord = int16_t(word);
     port->Output(QStringLiteral("OTP %1\r").arg(word, 4, 16, QChar(u'0')).toUpper());
@@ -344,6 +355,15 @@ void frmIo::editTitle(int titleIndex, QLabel *label)
         guard->setText(ShownTitle(IoTitle[std::size_t(titleIndex)]));
 }
 
+bool frmIo::outputsKnownOrTell(bool reported)
+{
+    if (!reported)
+        MsgBox(QStringLiteral("Nothing was switched: the unit has not yet reported the state of these outputs, and a "
+                              "switch sends them all.\nTry again once the lamps show them."),
+               MsgButtons::Ok, {}, MsgIcon::Exclamation);
+    return reported;
+}
+
 void frmIo::showAxisOutputs(int axis, unsigned bits)
 {
     // X and Y outputs sit in Picture1(14..17), Z and U in Picture3(14..17).
@@ -351,10 +371,26 @@ void frmIo::showAxisOutputs(int axis, unsigned bits)
     const int first = 14 + 2 * (axis % 2);
     if (axis < 0 || axis > 3)
         return;
+    // The next switch starts from what the lamps show.
+    if (CurrentUnitKind() == UnitKind::FourAxis) {
+        AxisOutState[std::size_t(axis)] = int16_t(bits & 3);
+        AxisOutReported[std::size_t(axis)] = true;
+    }
     if (Lamp *l = At(group, first))
         l->setLit(bits & 1);
     if (Lamp *l = At(group, first + 1))
         l->setLit(bits & 2);
+}
+
+void frmIo::showGeneralOutputs(uint16_t word)
+{
+    if (CurrentUnitKind() == UnitKind::FourAxis) {
+        GenOutWord = int16_t(word);
+        GenOutReported = true;
+    }
+    for (int i = 0; i < 16; ++i)
+        if (Lamp *l = At(Picture5, i))
+            l->setLit(word & (1u << i));
 }
 
 void frmIo::buildLayout()

@@ -31,10 +31,18 @@ public:
     // The signal titles, kept in the settings file.
     static inline std::array<QString, kIoTitles> IoTitle = blankTitles();
     static inline int16_t TitleIndex = 0;
+    // The output words a switch toggles and sends whole. On the 4-axis unit
+    // they are the unit's last report, which the lamps show too; on the
+    // 2-axis unit, which reports no outputs, what the program last sent.
     static inline std::array<int16_t, kAxes> AxisOutState{};
     static inline std::array<QString, 4> IoLastField{};
     static inline int32_t PortOutWord = 0;
     static inline int16_t GenOutWord = 0;
+    // Whether the unit has reported an axis's outputs, or the general
+    // outputs, since the window opened: until then the 4-axis unit's words
+    // are not known, and a switch would turn off outputs it did not touch.
+    static inline std::array<bool, kAxes> AxisOutReported{};
+    static inline bool GenOutReported = false;
     // The values above as a new run of the program has them.
     static void ResetWorkingValues();
 
@@ -53,8 +61,12 @@ public:
     QPushButton *Command1 = nullptr;
     QTimer *Timer2 = nullptr;
 
-    // The two output lamps of an axis (0..3) from bits 0 and 1.
+    // The unit's report of an axis's outputs (0..3; bits 0 and 1): on the
+    // 4-axis unit the axis's output word, and the two lamps from it.
     void showAxisOutputs(int axis, unsigned bits);
+    // The unit's report of the general outputs (4-axis unit): the word, and
+    // the lamps from it.
+    void showGeneralOutputs(uint16_t word);
 
     // Runs when the window is created: stops the main monitor, shows the
     // titles, fits the window to the model and starts the I/O poll afresh.
@@ -77,6 +89,9 @@ private:
     void buildLayout();
     void unload();
     void editTitle(int titleIndex, QLabel *label);
+    // Whether the unit's report of a word a switch starts from is there; if
+    // not, the operator is told that nothing was switched.
+    static bool outputsKnownOrTell(bool reported);
     bool m_unloaded = false;
 };
 

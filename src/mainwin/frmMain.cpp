@@ -1,4 +1,5 @@
 #include "mainwin/frmMain.h"
+#include "platform/OpenEntries.h"
 
 #include "mainwin/frmIo.h"
 #include "link/MonitorHold.h"
@@ -107,6 +108,9 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::CloseProgram()
 {
+    // Nothing typed is dropped without a word: it is stored, or its refusal
+    // says why.
+    StoreOpenEntries();
     SaveSettings();
     return true;
 }

@@ -182,7 +182,11 @@ public:
     void JogSW_Release(int index);      // MouseUp and KeyUp, or a press lost on the way
     void STOP_SW_Click(int axis);       // X_STOP_SW .. U_STOP_SW
     void CLEAR_SW_Click(int axis);      // X_CLEAR_SW .. U_CLEAR_SW
-    void SendJogSpeed(int axis);        // SendJogSpeedX .. SendJogSpeedU
+    // SendJogSpeedX .. SendJogSpeedU. A speed 1 to 4 goes out as the number
+    // a parameter download sends for its DR item; an item that holds none is
+    // not sent, the display says so, and false: the axis must not jog at the
+    // speed the unit had before.
+    bool SendJogSpeed(int axis);
     void Option7_Click();
     void Option8_Click();
     void Option9_Click();
@@ -345,6 +349,13 @@ private:
     LineTrouble m_lineTrouble = LineTrouble::None;
     QString m_unitMessage;
     QString m_lineRefusal;   // the last command refused for a transfer's sake
+    // The axes whose speed choice m_speedRefusedChoice could not be sent for
+    // the value of its parameter; shown until it is sent, another choice is
+    // made or the parameter holds a number again.
+    std::array<bool, kAxes> m_speedRefused{};
+    int m_speedRefusedChoice = 0;
+    void noteJogSpeed(int axis, int choice, bool sent);
+    void recheckJogSpeedRefusals();
     void showErrorMessage();
     bool m_activated = false;
     bool m_program2Running = false;

@@ -50,6 +50,12 @@ frmScaleSetup::frmScaleSetup(QWidget *parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Axis Scale"));
     buildLayout();
+    // The window shows what is stored, also after a data file load changed
+    // it while the window stood open.
+    connect(&ParamWindowRequests(), &ParamRequests::tablesChanged, this, [this] {
+        if (scaleSetup == this)
+            ShowStored();
+    });
 }
 
 frmScaleSetup::~frmScaleSetup()
@@ -186,17 +192,36 @@ void frmScaleSetup::enableAxis(int axis)
 
 void frmScaleSetup::Form_Load()
 {
+    takeStored(true);
+}
+
+void frmScaleSetup::ShowStored()
+{
+    takeStored(false);
+}
+
+void frmScaleSetup::takeStored(bool all)
+{
     const int axes = AxisCount(CurrentUnitKind());
     for (int a = 0; a < axes; ++a) {
-        // A stored code with no option leaves the axis with none chosen.
-        const int unit = g.ScaleSel[size_t(a)];
-        if (unit >= 0 && unit < kScaleUnits)
-            SetOption((*options(a))[size_t(unit)], true);
-        if (a >= 2)
+        const auto axis = size_t(a);
+        if (all || m_unit[axis] == m_taken.unit[axis]) {
+            // A stored code with no option leaves the axis with none chosen.
+            const int unit = g.ScaleSel[axis];
+            if (unit >= 0 && unit < kScaleUnits)
+                SetOption((*options(a))[size_t(unit)], true);
+            m_taken.unit[axis] = m_unit[axis];
+        }
+        if (all && a >= 2)
             enableAxis(a);
         for (int u = 0; u < kScaleUnits; ++u) {
-            (*boxes(a))[size_t(u)]->setText(g.ScaleFactor[size_t(u)][size_t(a)]);
-            RefitBoxWidth((*boxes(a))[size_t(u)]);
+            QLineEdit *box = (*boxes(a))[size_t(u)];
+            QString &taken = m_taken.factor[axis][size_t(u)];
+            if (!all && box->text() != taken)
+                continue;
+            taken = g.ScaleFactor[size_t(u)][axis];
+            box->setText(taken);
+            RefitBoxWidth(box);
         }
     }
 }
@@ -239,11 +264,17 @@ void frmScaleSetup::OkButton_Click()
     if (!MayChangeTransferData())
         return;
     const int axes = AxisCount(CurrentUnitKind());
+    // What the operator changed here, and what is stored for the rest: a
+    // value the window showed from before is never put back.
     ScaleChoice choice;
     for (int a = 0; a < axes; ++a) {
-        choice.unit[size_t(a)] = m_unit[size_t(a)];
-        for (int u = 0; u < kScaleUnits; ++u)
-            choice.factor[size_t(a)][size_t(u)] = (*boxes(a))[size_t(u)]->text();
+        const auto axis = size_t(a);
+        choice.unit[axis] = m_unit[axis] != m_taken.unit[axis] ? m_unit[axis] : g.ScaleSel[axis];
+        for (int u = 0; u < kScaleUnits; ++u) {
+            const QString typed = (*boxes(a))[size_t(u)]->text();
+            choice.factor[axis][size_t(u)] =
+                typed != m_taken.factor[axis][size_t(u)] ? typed : g.ScaleFactor[size_t(u)][axis];
+        }
     }
     if (const auto refused = StoreScale(choice, axes)) {
         MsgBox(ScaleRefusedMessage(*refused), MsgButtons::Ok, {}, MsgIcon::Exclamation);

@@ -3,6 +3,7 @@
 // length of one pulse in each unit. OK stores them and converts the main
 // window's displays at once.
 
+#include "params/ScaleSetup.h"
 #include "shared/Shared.h"
 
 #include <QWidget>
@@ -34,6 +35,10 @@ public:
     QPushButton *OkButton = nullptr, *CancelButton = nullptr;
 
     void Form_Load();
+    // The stored units and factors changed (a data file load, another
+    // window): every axis unit and factor box the operator has not changed
+    // here shows the stored one anew.
+    void ShowStored();
     void ScaleOpt_Click(int Index);
     void ScaleOpt1_Click(int Index);
     void ScaleOpt2_Click(int Index);
@@ -58,10 +63,16 @@ protected:
 private:
     void buildLayout();
     void chooseUnit(int axis, int Index);
+    // Puts the stored units and factors into the window: all of them, or
+    // only where the window still shows what it last took from the store.
+    void takeStored(bool all);
     void enableAxis(int axis);
     // The key filter of factor box `unit` of `axis`.
     void boxKeyPress(int axis, int unit, int &key);
     std::array<int16_t, kAxes> m_unit{};
+    // What the window last took from the store; OK stores only what differs
+    // from it, the operator's own changes.
+    ScaleChoice m_taken;
 };
 
 // The window while it is open, else nullptr.

@@ -50,6 +50,16 @@ DataGrid::DataGrid(QWidget *parent) : QTableWidget(parent)
     connect(this, &QTableWidget::currentCellChanged, this, &DataGrid::currentMoved);
 }
 
+void DataGrid::EnterOpenCell()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 QTableWidgetItem *DataGrid::cell(int col, const QString &text)
 {
     auto *item = new QTableWidgetItem(text);

@@ -15,6 +15,8 @@
 // - RowColChange(lastRow, lastCol): the current cell moved; -1 when there
 //   was none before.
 
+#include "platform/OpenEntries.h"
+
 #include <QTableWidget>
 
 class DataControl;
@@ -47,6 +49,10 @@ public:
     void ShowCell(int row, int col, const QString &text);
     // While AfterColEdit runs: whether the typed text was stored.
     bool EditStored() const { return m_editStored; }
+    // A cell being typed into ends as when the cursor leaves it: its text is
+    // entered (AfterColEdit follows when it changed). Nothing when no cell
+    // is being typed into.
+    void EnterOpenCell();
 
     // Columns whose current cell shows a drop-down button.
     void setButtonColumn(int col, bool on);
@@ -83,4 +89,6 @@ private:
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_editStored = true;
+    // A data file save or the program's end enters the cell being typed into.
+    OpenEntry m_openCell{[this] { EnterOpenCell(); }};
 };

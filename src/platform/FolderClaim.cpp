@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -51,9 +52,27 @@ FolderClaim::~FolderClaim()
         ::close(m_fd);
 }
 
+std::optional<QString> MakeFolder(const QString &dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(dir).toStdString()), error);
+    if (!error)
+        return std::nullopt;
+    return QString::fromLocal8Bit(error.message());
+}
+
 bool ClaimProgramFolder()
 {
     const QString folder = QDir::toNativeSeparators(AppPath());
+    // Without its folder the program could keep no setting, program or
+    // parameter: the true cause is told, not a lock it could not take.
+    if (const auto why = MakeFolder(AppPath())) {
+        MsgBox(QStringLiteral("The program folder %1 cannot be made: %2.\n"
+                              "Start the program on another folder:\n%3 --home DIR")
+                   .arg(folder, *why, AppTitle()),
+               MsgButtons::Ok, QStringLiteral("Error Message"), MsgIcon::Critical);
+        return false;
+    }
     auto claim = std::make_unique<FolderClaim>(AppPath());
     switch (claim->state()) {
     case FolderClaim::State::Claimed:

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class FolderClaim
 {
 public:
@@ -31,11 +33,16 @@ private:
     QString m_reason;
 };
 
-// Claims the program folder (AppPath) for as long as the program runs. False
-// when another copy runs on it: the operator has been told, with the folder
-// and how to choose another, and the program is to end before it opens
-// anything. True when claimed, and also when the folder cannot be locked:
-// the operator is then told that a second copy on it would go unnoticed.
+// Makes a folder and the folders above it where they are missing. Nothing
+// when it is there, else the system's reason why it cannot be made.
+std::optional<QString> MakeFolder(const QString &dir);
+
+// Claims the program folder (AppPath), made first when missing, for as long
+// as the program runs. False when the folder cannot be made or another copy
+// runs on it: the operator has been told, with the folder and how to choose
+// another, and the program is to end before it opens anything. True when
+// claimed, and also when the folder cannot be locked: the operator is then
+// told that a second copy on it would go unnoticed.
 bool ClaimProgramFolder();
 // For tests: gives up the claim ClaimProgramFolder made.
 void ReleaseProgramFolder();

@@ -362,29 +362,49 @@ void FourAxisEditor::textKey(int &key, bool fromKeyDown)
         return;
     }
 
-    InPlaceEditor &box = editor(InPlace::TextInput1);
     const int row = grid.Row();
     const int col = grid.Col();
-    const CellKind kind = KindOfColumn(col);
     key = 0;
-    if (kind == CellKind::Dat || kind == CellKind::Cmt) {
-        const auto text = StoredEntryText(box.Text);
-        if (!text) {
-            MsgBox(EntryRefusal(box.Text), MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Critical);
-            return;
-        }
-        // A refused store leaves the box open with the text, and no move.
-        if (!storeFields(row, {{col, *text}}))
-            return;
-    }
-    box.Visible = false;
-    focus = Focus::Grid;
+    // A refused store leaves the box open with the text, and no move.
+    if (!storeTextInput())
+        return;
     if (const auto to = MoveAfterStore(entry, row, col, m_table.LastRegister())) {
         if (to->row != row)
             grid.setRow(to->row);
         else
             grid.setCol(to->col);
     }
+}
+
+bool FourAxisEditor::storeTextInput()
+{
+    InPlaceEditor &box = editor(InPlace::TextInput1);
+    const int col = grid.Col();
+    const CellKind kind = KindOfColumn(col);
+    if (kind == CellKind::Dat || kind == CellKind::Cmt) {
+        const auto text = StoredEntryText(box.Text);
+        if (!text) {
+            MsgBox(EntryRefusal(box.Text), MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Critical);
+            return false;
+        }
+        if (!storeFields(grid.Row(), {{col, *text}}))
+            return false;
+    }
+    box.Visible = false;
+    focus = Focus::Grid;
+    return true;
+}
+
+bool FourAxisEditor::StoreTypedText()
+{
+    const InPlaceEditor &box = editor(InPlace::TextInput1);
+    if (!box.Visible || box.row != grid.Row() || box.col != grid.Col())
+        return false;
+    const auto text = StoredEntryText(box.Text);
+    if (text && *text == TrimBlanks(model.Text(box.row, box.col)))
+        return false;
+    storeTextInput();
+    return true;
 }
 
 // ---- Edit menu --------------------------------------------------------------

@@ -98,6 +98,11 @@ public:
     void TextInput1_KeyDown(int keyCode);
     void TextInput1_KeyPress(int &keyAscii);
     void TextPos();
+    // The text box open over the cursor's cell with text typed and not yet
+    // stored: stored as Enter stores it, the cursor staying where it is (a
+    // refused text keeps the box open, as after Enter). False when the box
+    // holds nothing new.
+    bool StoreTypedText();
 
     // Edit menu: 0 Cut, 1 Copy, 2 Paste, 4 Clear.
     void EditItem_Click(int index);
@@ -118,6 +123,9 @@ private:
     void numberClick(InPlace picker, int listIndex);
     bool storeFields(int row, const std::vector<std::pair<int, QString>> &fields);
     void textKey(int &key, bool fromKeyDown);
+    // The store step of the text box; false, with the box left open, when
+    // the text or its store is refused.
+    bool storeTextInput();
     void cut();
     void copy();
     void paste();

@@ -6,6 +6,7 @@
 
 #include "program/FourAxisEditor.h"
 #include "program/ProgramEditorWindow.h"
+#include "platform/OpenEntries.h"
 
 #include <array>
 
@@ -19,6 +20,9 @@ class QMenuBar;
 class QPushButton;
 class QTableView;
 class TabStrip;
+
+class frmPrgEdit2;
+frmPrgEdit2 *PrgEdit2Window();
 
 class frmPrgEdit2 : public ProgramEditorWindow
 {
@@ -76,6 +80,12 @@ private:
     // cursor into sight first (the editors stay, laid on the new place).
     void sync(bool follow = false) override;
 
+    // A data file save or the program's end stores what the text box holds
+    // typed, while this is the open editor.
+    OpenEntry m_typedText{[this] {
+        if (PrgEdit2Window() == this && logic.StoreTypedText())
+            sync();
+    }};
 };
 
 // The editor while it is open, else nullptr.

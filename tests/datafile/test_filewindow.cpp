@@ -7,6 +7,7 @@
 #include "RawSql.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
+#include "Waits.h"
 #include "datafile/DataFileWriter.h"
 #include "datafile/frmFile.h"
 #include "link/LineOwner.h"
@@ -14,15 +15,20 @@
 #include "mainwin/frmMain.h"
 #include "params/ParamGridCells.h"
 #include "params/frmDataGrid1.h"
+#include "platform/AppInfo.h"
 #include "platform/DataGrid.h"
+#include "platform/PickerBox.h"
 #include "platform/FileLists.h"
 #include "platform/ReplaceFile.h"
 #include "program/ProgramTable.h"
+#include "program/frmPrgEdit2.h"
 #include "mainwin/frmIo.h"
 #include "mainwin/SettingsFile.h"
 #include "shared/Shared.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -98,6 +104,9 @@ private slots:
     void fileMenu();
     void loadFollowsMainWindow_data();
     void loadFollowsMainWindow();
+    void typedValueAtSave_data();
+    void typedValueAtSave();
+    void typedValueAtExit();
 };
 
 void TestFileWindow::atLoading_data()
@@ -415,6 +424,132 @@ void TestFileWindow::loadFollowsMainWindow()
     QCOMPARE(ProgramTableOf(kind).Record(3)->at(5), QStringLiteral("loaded"));
     QTRY_VERIFY(w.isNull());
     delete grid;
+    CloseProgramTables();
+}
+
+namespace {
+
+// Where a value is typed and left without Enter: an open in-place entry.
+enum class Entry { EditorData, EditorComment, EditorPasted, GridCell };
+
+// Opens the entry over a stored value and types into it; the 4-axis editor
+// or the grid window is left open. `typed` is what the entry then holds.
+bool typeInto(Entry entry, const QString &typed)
+{
+    ProgramTable &table = ProgramTableOf(UnitKind::FourAxis);
+    if (entry == Entry::GridCell) {
+        frmDataGrid1 *grid = ShowDataGridWindow();
+        if (!grid || !QTest::qWaitFor([grid] { return grid->filled(); }))
+            return false;
+        grid->SSTab1->setCurrentIndex(int(GridTab::Parameter));
+        DataGrid *cells = grid->grid(GridTab::Parameter);
+        cells->setRow(0);   // RAT of X
+        cells->setCol(AxisColumn(0));
+        cells->edit(cells->currentIndex());
+        auto *box = qobject_cast<QLineEdit *>(cells->indexWidget(cells->currentIndex()));
+        if (!box)
+            return false;
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        return box->text() == typed;
+    }
+    // Register 0: X data 100, X comment "old".
+    if (!table.WriteFields(0, {{2, QStringLiteral("100")}, {5, QStringLiteral("old")}}))
+        return false;
+    frmPrgEdit2 *w = ShowPrgEdit2();
+    // Its activation puts the cursor on register 0's X command cell.
+    if (!w || !QTest::qWaitForWindowExposed(w)
+        || !QTest::qWaitFor([w] { return w->X_CMD->isVisible(); }, kEventWaitMs))
+        return false;
+    // From X CMD of register 0 to its DATA or, further on, its COMMENT.
+    const int steps = entry == Entry::EditorComment ? 4 : 1;
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Right);
+    if (!w->TextInput1->isVisible())
+        return false;
+    if (entry == Entry::EditorPasted) {
+        QGuiApplication::clipboard()->setText(typed.mid(w->TextInput1->text().size()));
+        QTest::keyClick(w->TextInput1, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(w->TextInput1, typed.mid(w->TextInput1->text().size()));
+    }
+    return w->TextInput1->text() == typed;
+}
+
+} // namespace
+
+void TestFileWindow::typedValueAtSave_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");    // the field in the file
+    QTest::addColumn<bool>("told");        // the store was refused and said so
+    QTest::newRow("4-axis editor, data") << Entry::EditorData << "100777" << "100777" << false;
+    QTest::newRow("4-axis editor, comment") << Entry::EditorComment << "older" << "older" << false;
+    QTest::newRow("parameter grid cell") << Entry::GridCell << "250" << "250" << false;
+    // A double quote could not come back from the file: the box refuses it,
+    // says so, and the file holds the stored value.
+    QTest::newRow("4-axis editor, pasted double quote") << Entry::EditorPasted << "100\"7" << "100" << true;
+}
+
+// A value typed into an entry and left open when the data file is saved
+// goes into the file, stored as Enter would store it; a value the entry
+// refuses is told, and the file holds the stored one.
+void TestFileWindow::typedValueAtSave()
+{
+    QFETCH(Entry, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, told);
+    ManualRig rig(QStringLiteral("4"));
+    ProgramTable &table = ProgramTableOf(UnitKind::FourAxis);
+    QVERIFY(!table.Open());
+    QVERIFY(typeInto(entry, typed));
+
+    g.FileMode = 2;
+    QPointer<frmFile> w = ShowFileWindow();
+    QTest::keyClicks(w->Text1, "typed");
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTRY_VERIFY(w.isNull());
+
+    QCOMPARE(rig.dialogs.texts().size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(rig.dialogs.texts().first().startsWith("Bad Setting."), qPrintable(rig.dialogs.texts().first()));
+    const QByteArray bytes = FileBytes(rig.home.file("typed.zqd"));
+    if (entry == Entry::GridCell) {
+        QCOMPARE(g.ParamTable[0][0], saved);
+        QVERIFY(bytes.contains("# X axis\r\n"));
+        QVERIFY(bytes.contains("# PARAMETER\r\n" + saved.toLatin1() + ", "));
+        delete DataGridWindow();
+    } else {
+        const int col = entry == Entry::EditorComment ? 5 : 2;
+        QCOMPARE(table.Record(0)->at(col), saved);
+        QVERIFY(bytes.contains("\"" + saved.toLatin1() + "\""));
+        // Stored, the box is closed; refused, it stays open with the text.
+        QCOMPARE(PrgEdit2Window()->TextInput1->isVisible(), told);
+        delete PrgEdit2Window();
+    }
+    CloseProgramTables();
+}
+
+// File, Exit with a value typed into the 4-axis editor's box and left
+// there: the value is stored before the program ends.
+void TestFileWindow::typedValueAtExit()
+{
+    ManualRig rig(QStringLiteral("4"));
+    ProgramTable &table = ProgramTableOf(UnitKind::FourAxis);
+    QVERIFY(!table.Open());
+    QVERIFY(typeInto(Entry::EditorData, QStringLiteral("100777")));
+    int ended = 0;
+    static int *endCount = nullptr;
+    endCount = &ended;
+    SetEndProgramHook([] { ++*endCount; });
+    rig.w->mnufileitem[7]->trigger();
+    SetEndProgramHook(nullptr);
+    QCOMPARE(ended, 1);
+    QCOMPARE(rig.dialogs.texts(), QStringList());
+    QCOMPARE(table.Record(0)->at(2), QStringLiteral("100777"));
+    delete PrgEdit2Window();
     CloseProgramTables();
 }
 

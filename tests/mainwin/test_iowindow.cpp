@@ -72,6 +72,7 @@ private slots:
     void axisLampsRedrawnOnlyOnChange();
     void axisOutputs_data();
     void axisOutputs();
+    void switchesWaitForTheReport();
     void portOutputs();
     void generalOutputs();
     void doubleClicksThatDoNothing();
@@ -361,28 +362,39 @@ void TestIoWindow::axisLampsRedrawnOnlyOnChange()
 void TestIoWindow::axisOutputs_data()
 {
     QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("report");   // the unit's output replies before the clicks
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QString>("bytes");
     QTest::addColumn<QString>("states");   // AxisOutState X Y Z U
     QTest::addColumn<QString>("lampsXY");  // Picture1(14..17)
-    QTest::newRow("X OUT0 twice, then OUT1") << "4" << QList<int>{28, 28, 29}
-        << "OUT X01|OUT X00|OUT X02|" << "2000" << "----";
-    QTest::newRow("Y both") << "4" << QList<int>{30, 31} << "OUT Y01|OUT Y03|" << "0300" << "----";
-    QTest::newRow("Z and U") << "4" << QList<int>{33, 34, 35, 34}
-        << "OUT Z02|OUT U01|OUT U03|OUT U02|" << "0022" << "----";
-    QTest::newRow("2-axis lamps follow the switch") << "2" << QList<int>{30, 31, 28, 30}
+    const QString allOff = "OUT X00\rOUT Y00\rOUT Z00\rOUT U00\r";
+    QTest::newRow("X OUT0 twice, then OUT1") << "4" << allOff << QList<int>{28, 28, 29}
+        << "OUT X01|OUT X00|OUT X02|" << "2000" << "0000";
+    QTest::newRow("Y both") << "4" << allOff << QList<int>{30, 31} << "OUT Y01|OUT Y03|" << "0300" << "0000";
+    QTest::newRow("Z and U") << "4" << allOff << QList<int>{33, 34, 35, 34}
+        << "OUT Z02|OUT U01|OUT U03|OUT U02|" << "0022" << "0000";
+    // The untouched output stays as the unit reported it (and the lamp shows).
+    QTest::newRow("from the unit's report") << "4" << "OUT X02\rOUT Y01\rOUT Z03\rOUT U00\r"
+        << QList<int>{28, 31, 32} << "OUT X03|OUT Y03|OUT Z02|" << "3320" << "0110";
+    QTest::newRow("2-axis lamps follow the switch") << "2" << "" << QList<int>{30, 31, 28, 30}
         << "OUT Y01|OUT Y03|OUT X01|OUT Y02|" << "1200" << "1-01";
 }
 
 void TestIoWindow::axisOutputs()
 {
     QFETCH(QString, model);
+    QFETCH(QString, report);
     QFETCH(QList<int>, clicks);
     QFETCH(QString, bytes);
     QFETCH(QString, states);
     QFETCH(QString, lampsXY);
     frmIo *io = open(model);
     m_rig->wire();
+    if (!report.isEmpty()) {
+        m_rig->w->MSComm1->setRThreshold(8);   // as the poll's output queries set it
+        m_rig->pty.send(report.toLatin1());
+        QVERIFY(waitFor([] { return frmIo::AxisOutReported == std::array<bool, kAxes>{true, true, true, true}; }));
+    }
     for (int i : clicks)
         io->Label5_DblClick(i);
     QCOMPARE(m_rig->wire(), bytes);
@@ -390,6 +402,41 @@ void TestIoWindow::axisOutputs()
                  .arg(frmIo::AxisOutState[2]).arg(frmIo::AxisOutState[3]), states);
     QCOMPARE(lampText(io->Picture1, 14, 4), lampsXY);
     QCOMPARE(m_rig->w->MSComm1->RThreshold(), 8);
+    QCOMPARE(m_rig->dialogs.texts(), QStringList());
+}
+
+// On the 4-axis unit a switch sends the whole word of its outputs: before
+// the unit has reported them since the window opened, it sends nothing and
+// says why; the general and the axis outputs each wait for their own report.
+void TestIoWindow::switchesWaitForTheReport()
+{
+    frmIo *io = open(QStringLiteral("4"));
+    m_rig->wire();
+    const QString told = QStringLiteral("Nothing was switched: the unit has not yet reported the state of these "
+                                        "outputs, and a switch sends them all.\nTry again once the lamps show them.");
+    io->Label8_DblClick(1);
+    io->Label5_DblClick(28);
+    QCOMPARE(m_rig->wire(), QString());
+    QCOMPARE(m_rig->dialogs.texts(), (QStringList{told, told}));
+
+    m_rig->w->MSComm1->setRThreshold(8);   // as the poll's output queries set it
+    m_rig->pty.send("INP 0005FFFF\rOUT X02\r");
+    QVERIFY(waitFor([] { return frmIo::GenOutReported && frmIo::AxisOutReported[0]; }));
+    QCOMPARE(lampText(io->Picture5, 0, 4), QStringLiteral("1010"));
+    io->Label8_DblClick(1);
+    io->Label5_DblClick(28);
+    io->Label5_DblClick(30);   // Y not reported yet
+    QCOMPARE(m_rig->wire(), QStringLiteral("OTP 0007|OUT X03|"));
+    QCOMPARE(m_rig->dialogs.texts().size(), 3);
+
+    // Reopened, the window waits for new reports: the unit's own program may
+    // have switched outputs meanwhile.
+    io->Command1_Click();
+    io = ShowIoWindow();
+    io->Timer2->stop();
+    io->Label8_DblClick(1);
+    QCOMPARE(m_rig->wire(), QString());
+    QCOMPARE(m_rig->dialogs.texts().size(), 4);
 }
 
 void TestIoWindow::portOutputs()
@@ -419,6 +466,9 @@ void TestIoWindow::generalOutputs()
 {
     frmIo *io = open(QStringLiteral("4"));
     m_rig->wire();
+    m_rig->w->MSComm1->setRThreshold(13);   // as the poll's input query sets it
+    m_rig->pty.send("INP 0000FFFF\r");
+    QVERIFY(waitFor([] { return frmIo::GenOutReported; }));
     io->Label8_DblClick(15);
     QCOMPARE(m_rig->wire(), QStringLiteral("OTP 8000|"));
     io->Label8_DblClick(15);
@@ -431,6 +481,12 @@ void TestIoWindow::generalOutputs()
     QCOMPARE(sent[9], QStringLiteral("OTP 03FF|"));
     QCOMPARE(sent.last(), QStringLiteral("OTP FFFF|"));
     QCOMPARE(frmIo::GenOutWord, int16_t(-1));
+    // A report replaces the word: outputs 0 and 2 on, a switch of output 1
+    // leaves them on.
+    m_rig->pty.send("INP 0005FFFF\r");
+    QVERIFY(waitFor([] { return frmIo::GenOutWord == 5; }));
+    QTest::mouseDClick(io->Label8[1], Qt::LeftButton);
+    QCOMPARE(m_rig->wire(), QStringLiteral("OTP 0007|"));
 }
 
 // On the 2-axis unit the Z and U outputs and the general outputs are hidden:

@@ -6,6 +6,11 @@
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmIo.h"
+#include "datafile/DataFileReader.h"
+#include "datafile/DataFileWriter.h"
+#include "params/ParamExchange.h"
+#include "params/ParamRequests.h"
+#include "program/ProgramTable.h"
 #include "platform/ControlEvents.h"
 #include "platform/Controls.h"
 #include "platform/EventPump.h"
@@ -62,6 +67,8 @@ private slots:
     void speedLineBeforeJog();
     void speedChoiceClicks_data();
     void speedChoiceClicks();
+    void speedFromParameterValue_data();
+    void speedFromParameterValue();
     void keyPressesJog();
     void heldKeySendsOnce_data();
     void heldKeySendsOnce();
@@ -233,7 +240,9 @@ void TestJog::speedLineBeforeJog_data()
     QTest::newRow("choice 2 on X") << 8 << 0 << "SPD 500|JOG +X|";
     QTest::newRow("choice 4 on U") << 10 << 7 << "SPD ,,,800|JOG -U|";
     QTest::newRow("choice 5, leading blank removed") << 11 << 3 << "SPD ,1200|JOG -Y|";
-    QTest::newRow("choice 3, parameter empty") << 9 << 4 << "SPD ,,|JOG +Z|";
+    // An empty parameter holds no speed: the axis does not jog at the one
+    // the unit had before.
+    QTest::newRow("choice 3, parameter empty") << 9 << 4 << "";
     QTest::newRow("no choice") << 0 << 0 << "JOG +X|";
 }
 
@@ -275,7 +284,7 @@ void TestJog::speedChoiceClicks_data()
     QTest::newRow("choice 5 before any unit answered") << "4" << 11 << 0 << "";
     QTest::newRow("choice 5 once a unit answered")
         << "4" << 11 << 1 << "SPD 10|SPD ,20|SPD ,,30|SPD ,,,40|";
-    QTest::newRow("parameter text sent unchanged") << "2" << 9 << 1 << "SPD  7 |SPD ,|";
+    QTest::newRow("parameter read as a number, an empty one not sent") << "2" << 9 << 1 << "SPD 7|";
 }
 
 void TestJog::speedChoiceClicks()
@@ -299,6 +308,104 @@ void TestJog::speedChoiceClicks()
     options[choice - 7]->setChecked(true);
     QCOMPARE(m_rig->wire(), bytes);
     QVERIFY(!w->Timer1->isActive());   // the choice leaves the monitor alone
+}
+
+void TestJog::speedFromParameterValue_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("choice");    // 1..4
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("told");  // the display's line
+    QTest::addColumn<int>("refused");   // an axis not sent
+    QTest::addColumn<int>("sent");      // an axis sent
+    const QString one = "Speed %1 was not sent for %2: its DR%1 holds no number from 0 to 65535, so %2 does not jog.";
+    const QString two = "Speed %1 was not sent for %2 and %3: their DR%1 holds no number from 0 to 65535, so they "
+                        "do not jog.";
+    QTest::newRow("4-axis, speed 1") << "4" << 1 << "SPD 1000|SPD ,,1000|SPD ,,,65535|" << one.arg(1).arg("Y") << 1
+                                     << 0;
+    QTest::newRow("4-axis, speed 2") << "4" << 2 << "SPD ,500|SPD ,,,500|" << two.arg(2).arg("X", "Z") << 2 << 3;
+    QTest::newRow("4-axis, speed 3") << "4" << 3 << "SPD 501|SPD ,,0|" << two.arg(3).arg("Y", "U") << 3 << 2;
+    QTest::newRow("4-axis, speed 4") << "4" << 4 << "SPD ,8000|SPD ,,,250|" << two.arg(4).arg("X", "Z") << 0 << 1;
+    QTest::newRow("2-axis, speed 1") << "2" << 1 << "SPD 1000|" << one.arg(1).arg("Y") << 1 << 0;
+    QTest::newRow("2-axis, speed 2") << "2" << 2 << "SPD ,500|" << one.arg(2).arg("X") << 0 << 1;
+    QTest::newRow("2-axis, speed 3") << "2" << 3 << "SPD 501|" << one.arg(3).arg("Y") << 1 << 0;
+    QTest::newRow("2-axis, speed 4") << "2" << 4 << "SPD ,8000|" << one.arg(4).arg("X") << 0 << 1;
+}
+
+// Speeds 1 to 4 loaded from a data file go out as the numbers a parameter
+// download sends for DR1 to DR4; an axis whose item holds none gets no
+// speed and no jog, and the display (no box, which would stand between a
+// press and its release) names the axes and the parameter until the item
+// holds a number again. The tables keep the texts as loaded.
+void TestJog::speedFromParameterValue()
+{
+    QFETCH(QString, model);
+    QFETCH(int, choice);
+    QFETCH(QString, bytes);
+    QFETCH(QString, told);
+    QFETCH(int, refused);
+    QFETCH(int, sent);
+    frmMain *w = m_rig->w;
+    g.UnitModel = model;
+    w->UnitAnswered = 1;
+    w->Timer1->stop();
+    const QStringList held[4] = {{"1e3", "-400", "500.7", "99999"},
+                                 {"abc", "+500", "4294968296", "8000"},
+                                 {"1d3", "", "0", "65536"},
+                                 {"65535", "500.5", "1e400", "250"}};
+    for (int a = 0; a < 4; ++a)
+        for (int k = 0; k < 4; ++k)
+            g.ParamTable[a][3 + k] = held[a][k];
+    QVERIFY(!ProgramTableOf(CurrentUnitKind()).Open());
+    const QString path = m_rig->home.file("speeds.zqd");
+    const auto saveFailed = SaveDataFile(path);
+    QVERIFY2(!saveFailed, qPrintable(saveFailed.value_or(QString())));
+    for (int a = 0; a < 4; ++a)
+        for (int k = 0; k < 4; ++k)
+            g.ParamTable[a][3 + k] = QStringLiteral("100");
+    QVERIFY(DatLoadAct(path).notLoaded.isEmpty());
+    for (int a = 0; a < 4; ++a)
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(g.ParamTable[a][3 + k], held[a][k]);
+
+    const std::array<QRadioButton *, 4> options{w->Option7, w->Option8, w->Option9, w->Option10};
+    SetOption(w->Option7, false);
+    m_rig->wire();
+    options[choice - 1]->setChecked(true);
+    QCOMPARE(m_rig->wire(), bytes);
+    QCOMPARE(w->Label22->text(), told);
+    // The download refuses the same items, named the same way.
+    const auto refusals = w->ParamDownloadRefusals(0);
+    QStringList downloadRefused;
+    for (const UnsendableParam &p : refusals)
+        if (p.item == 2 + choice)
+            downloadRefused << AxisLetter(p.axis);
+    QVERIFY2(told.contains(QStringLiteral(" for %1").arg(downloadRefused.join(" and "))), qPrintable(told));
+
+    // A press on a refused axis sends nothing; on another it jogs at its speed.
+    setMode(Continuous);
+    press(2 * refused);
+    QCOMPARE(m_rig->wire(), QString());
+    QCOMPARE(w->Label22->text(), told);
+    press(2 * sent);
+    QVERIFY(m_rig->wire().endsWith(QLatin1String(kButtons[2 * sent].jogLine) + u'|'));
+    QCOMPARE(m_rig->dialogs.texts(), QStringList());
+
+    // Once the items hold numbers the display says no more: at once when a
+    // load or an upload says so, at the next monitor tick when the grid
+    // mended them.
+    for (int a = 0; a < 4; ++a)
+        g.ParamTable[a][2 + choice] = QStringLiteral("700");
+    if (model == u"4") {
+        emit ParamWindowRequests().tablesChanged();
+    } else {
+        w->Timer1_Timer();
+        m_rig->wire();   // the tick's query
+    }
+    QCOMPARE(w->Label22->text(), QString());
+    press(2 * refused);
+    QCOMPARE(m_rig->wire(), QLatin1String(kSpeedPrefix[refused]) + QStringLiteral("700|")
+                                + QLatin1String(kButtons[2 * refused].jogLine) + u'|');
 }
 
 void TestJog::keyPressesJog()

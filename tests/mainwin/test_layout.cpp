@@ -747,13 +747,17 @@ void TestLayout::notesMoveNoControl_data()
     QTest::addColumn<int>("trouble");      // LineTrouble
     QTest::addColumn<int>("window");       // the transfer window that keeps the line, or Main for none
     QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("speedRefused");   // speed 4 refused on every axis
     for (double scale : kScales) {
         const QString font = scaleName(scale);
-        QTest::addRow("no reply, %s", qPrintable(font)) << scale << int(LineTrouble::NoReply) << int(Win::Main) << "";
+        QTest::addRow("no reply, %s", qPrintable(font)) << scale << int(LineTrouble::NoReply) << int(Win::Main) << ""
+                                                        << false;
         QTest::addRow("jog refused under the download window, %s", qPrintable(font))
-            << scale << int(LineTrouble::None) << int(Win::Download) << "";
+            << scale << int(LineTrouble::None) << int(Win::Download) << "" << false;
         QTest::addRow("line closed, jog refused under the upload window, U alarm, %s", qPrintable(font))
-            << scale << int(LineTrouble::Closed) << int(Win::Upload) << UnitConditionText(0x80, 3);
+            << scale << int(LineTrouble::Closed) << int(Win::Upload) << UnitConditionText(0x80, 3) << false;
+        QTest::addRow("no reply, speed refused on every axis, X limit, %s", qPrintable(font))
+            << scale << int(LineTrouble::NoReply) << int(Win::Main) << UnitConditionText(0x01, 0) << true;
     }
 }
 
@@ -766,6 +770,7 @@ void TestLayout::notesMoveNoControl()
     QFETCH(int, trouble);
     QFETCH(int, window);
     QFETCH(QString, condition);
+    QFETCH(bool, speedRefused);
     QVERIFY(setScale(scale));
     QWidget *w = openWindow(Win::Main);
     QVERIFY(w);
@@ -794,6 +799,14 @@ void TestLayout::notesMoveNoControl()
         QVERIFY(openWindow(Win(window)) && TransferHoldsLine());
     m_main->SetLineTrouble(LineTrouble(trouble));
     m_main->ShowUnitMessage(condition);
+    if (speedRefused) {
+        g.UnitModel = QStringLiteral("4");
+        for (int a = 0; a < kAxes; ++a)
+            g.ParamTable[a][6] = QStringLiteral("abc");
+        m_main->UnitAnswered = 1;
+        m_main->Option10->setChecked(true);
+        QVERIFY(m_main->Label22->text().contains(QStringLiteral("for X, Y, Z and U")));
+    }
     if (window != int(Win::Main))
         QVERIFY(!m_main->MayWriteOrTell(LineUser::Manual, kJogNotSent));
     const QString note = m_main->Label22->text();

@@ -502,6 +502,14 @@ void TestSettings::damagedFileKeptAtExit_data()
     QTest::newRow("bad values") << fileBytes(damagedLines(sound, {"4:40000", "5:x", "6:y", "9:z", "520:\" 9\""}, -1))
                                 << "not understood: 4-6, 9, 520.";
     QTest::newRow("cut after line 200") << fileBytes(sound.mid(0, 200)) << "ends after line 200.";
+    // Lines past the known ones would be gone from the file written at
+    // closing; blank ones hold nothing to lose.
+    QTest::newRow("a line past the known ones")
+        << fileBytes(sound + QStringList{"\" 7\""}) << "holds lines past the 552 the program knows; they are not used: 553.";
+    QTest::newRow("lines past the known ones among blank ones")
+        << fileBytes(sound + QStringList{"", "x", " ", "y", "z"})
+        << "holds lines past the 552 the program knows; they are not used: 554, 556-557.";
+    QTest::newRow("blank lines past the known ones") << fileBytes(sound + QStringList{"", " "}) << QString();
     QTest::newRow("empty") << QByteArray() << "is empty.";
     QTest::newRow("random bytes") << randomBytes(3000, false) << "not understood: 1";
     QTest::newRow("random lines") << randomBytes(6000, true) << "not understood: 1";

@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -106,6 +108,7 @@ private slots:
     void registerCheckedForModel();
     void titleWindowHandsOverOnce();
     void secondCopyOnFolderEnds();
+    void folderThatCannotBeMadeEnds();
     void killedCopyDoesNotBlock();
 
 private:
@@ -484,6 +487,29 @@ void TestStartup::secondCopyOnFolderEnds()
     QCOMPARE(QApplication::topLevelWidgets(), windows);
     QCOMPARE(folderState(folder.path()), before);
     QCOMPARE(FolderClaim(folder.path()).state(), FolderClaim::State::InUse);   // still the first copy's
+    SetAppPath(m_home->path());
+}
+
+// A program folder given under a file cannot be made: the one message says
+// so, with the system's reason, and the program ends before it opens a
+// window.
+void TestStartup::folderThatCannotBeMadeEnds()
+{
+    QTemporaryDir parent;
+    QVERIFY(parent.isValid());
+    QFile file(parent.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString folder = parent.filePath("file/home");
+    const QWidgetList windows = QApplication::topLevelWidgets();
+
+    QVERIFY(!StartProgram({"ztmotion", "--home", folder}));
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{QStringLiteral("The program folder %1 cannot be made: %2.\n"
+                                        "Start the program on another folder:\nztmotion --home DIR")
+                             .arg(folder, QString::fromLocal8Bit(std::strerror(ENOTDIR)))});
+    QCOMPARE(QApplication::topLevelWidgets(), windows);
+    QVERIFY(QFileInfo(file.fileName()).isFile());
     SetAppPath(m_home->path());
 }
 

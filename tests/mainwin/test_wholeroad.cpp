@@ -232,6 +232,9 @@ void TestWholeRoad::ioWindowOnTheUnit()
     m_sim->control(QStringLiteral("status X 01"));
     m_sim->control(QStringLiteral("port 00010003"));
     m_sim->control(QStringLiteral("inputs FFFE"));
+    // Outputs the unit's own program switched on.
+    m_sim->control(QStringLiteral("outputs X 02"));
+    m_sim->control(QStringLiteral("genout 0005"));
     QVERIFY(m_sim->sync());
     m_w->Timer1->start();
     frmIo *io = ShowIoWindow();
@@ -239,19 +242,26 @@ void TestWholeRoad::ioWindowOnTheUnit()
     // The poll shows the unit's signals.
     QVERIFY(waitFor([&] {
         return io->Picture1[0]->state() == 1 && io->Picture2[16]->state() == 1
-               && io->Picture4[0]->state() == 1 && io->Picture4[1]->state() == 0;
+               && io->Picture4[0]->state() == 1 && io->Picture4[1]->state() == 0
+               && io->Picture1[15]->state() == 1 && io->Picture5[0]->state() == 1 && io->Picture5[2]->state() == 1;
     }));
     QCOMPARE(io->Picture2[2]->state(), 0);
     QVERIFY(m_sim->waitForRx(QStringLiteral("OUT U")));
     QVERIFY(m_sim->waitForRx(QStringLiteral("INP")));
 
-    // Switch X OUT0, general output 3 and the "ACK" port output (set now).
+    // Switch X OUT0, general outputs 1 and 3 and the "ACK" port output (set
+    // now): the outputs the unit had on stay on.
     io->Label5_DblClick(28);
-    QVERIFY(m_sim->waitForRx(QStringLiteral("OUT X01")));
+    QVERIFY(m_sim->waitForRx(QStringLiteral("OUT X03")));
     QVERIFY(waitFor([&] { return io->Picture1[14]->state() == 1; }));
+    QCOMPARE(io->Picture1[15]->state(), 1);
+    io->Label8_DblClick(1);
+    QVERIFY(m_sim->waitForRx(QStringLiteral("OTP 0007")));
+    QVERIFY(waitFor([&] { return io->Picture5[1]->state() == 1; }));
     io->Label8_DblClick(3);
-    QVERIFY(m_sim->waitForRx(QStringLiteral("OTP 0008")));
+    QVERIFY(m_sim->waitForRx(QStringLiteral("OTP 000F")));
     QVERIFY(waitFor([&] { return io->Picture5[3]->state() == 1; }));
+    QCOMPARE(m_dialogs->texts(), QStringList());
     io->Label6_DblClick(16);
     QVERIFY(m_sim->waitForRx(QStringLiteral("POT  0")));
     QVERIFY(waitFor([&] { return io->Picture2[16]->state() == 0; }));

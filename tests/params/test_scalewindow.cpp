@@ -5,6 +5,10 @@
 #include "mainwin/ManualRig.h"
 #include "mainwin/frmMain.h"
 #include "params/frmScaleSetup.h"
+#include "datafile/DataFileReader.h"
+#include "datafile/DataFileWriter.h"
+#include "platform/Controls.h"
+#include "program/ProgramTable.h"
 #include "shared/Shared.h"
 
 #include <QAction>
@@ -41,6 +45,8 @@ private slots:
     void greyedBoxesTakeNothing();
     void cancelStoresNothing();
     void menuOpensOneWindow();
+    void showsWhatALoadStored_data();
+    void showsWhatALoadStored();
 
 private:
     frmScaleSetup *open(const QString &model);
@@ -275,6 +281,69 @@ void TestScaleWindow::menuOpensOneWindow()
     // Brought forward, not loaded again.
     QCOMPARE(ScaleSetupWindow(), first.data());
     QCOMPARE((*first->boxes(0))[1]->text(), QStringLiteral("typed"));
+}
+
+void TestScaleWindow::showsWhatALoadStored_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("4-axis unit") << "4";
+    QTest::newRow("2-axis unit") << "2";
+}
+
+// A data file loaded while the window stands open: the window shows the
+// loaded units and factors, keeps what the operator changed there, and its
+// OK stores that change alone; the loaded factor is what a jog then sends.
+void TestScaleWindow::showsWhatALoadStored()
+{
+    QFETCH(QString, model);
+    m_rig = new ManualRig(model);
+    frmMain *m = m_rig->w;
+    QVERIFY(!ProgramTableOf(CurrentUnitKind()).Open());
+    // A data file with X and Y in mm, 0.5 mm a pulse.
+    for (int a = 0; a < 2; ++a) {
+        g.ScaleSel[a] = 1;
+        g.ScaleFactor[1][a] = QStringLiteral("0.5");
+    }
+    const QString path = m_rig->home.file("half.zqd");
+    const auto saveFailed = SaveDataFile(path);
+    QVERIFY2(!saveFailed, qPrintable(saveFailed.value_or(QString())));
+    // Stored now: X in mm at 0.25, Y in um.
+    g.ScaleFactor[1][0] = g.ScaleFactor[1][1] = QStringLiteral("0.25");
+    g.ScaleSel[1] = 2;
+
+    frmScaleSetup *w = ShowScaleSetupWindow();
+    QCOMPARE((*w->boxes(0))[1]->text(), QStringLiteral("0.25"));
+    QVERIFY((*w->options(1))[2]->isChecked());
+    // The operator changes Y's inch factor, and nothing else.
+    (*w->boxes(1))[3]->setText(QStringLiteral("2"));
+
+    QVERIFY(DatLoadAct(path).notLoaded.isEmpty());
+    for (int a = 0; a < 2; ++a) {
+        QCOMPARE((*w->boxes(a))[1]->text(), QStringLiteral("0.5"));
+        QVERIFY((*w->options(a))[1]->isChecked());
+        QCOMPARE(w->chosenUnit(a), 1);
+    }
+    QCOMPARE((*w->boxes(1))[3]->text(), QStringLiteral("2"));
+
+    QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    QTRY_VERIFY(ScaleSetupWindow() == nullptr);
+    QCOMPARE(m_rig->dialogs.texts(), QStringList());
+    for (int a = 0; a < 2; ++a) {
+        QCOMPARE(g.ScaleSel[a], int16_t(1));
+        QCOMPARE(g.ScaleFactor[1][a], QStringLiteral("0.5"));
+    }
+    QCOMPARE(g.ScaleFactor[3][1], QStringLiteral("2"));
+    QCOMPARE(g.ScaleFactor[3][0], QStringLiteral("1"));
+
+    // A preset jog of 10 mm goes out as 20 pulses.
+    SetOption(m->Option3, true);
+    for (QRadioButton *speed : {m->Option7, m->Option8, m->Option9, m->Option10, m->Option11})
+        SetOption(speed, false);
+    m->amountBox(0)->setText(QStringLiteral("10"));
+    m_rig->wire();
+    QTest::mousePress(m->jogButton(0), Qt::LeftButton);
+    QTest::mouseRelease(m->jogButton(0), Qt::LeftButton);
+    QCOMPARE(m_rig->wire(), QStringLiteral("PIC 20|"));
 }
 
 QTEST_MAIN(TestScaleWindow)

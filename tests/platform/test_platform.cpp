@@ -580,20 +580,24 @@ void TestPlatform::folderClaim()
 
 void TestPlatform::programFolderClaimTold_data()
 {
-    QTest::addColumn<QString>("folder");   // "held": held by another claim; "under a file": cannot be opened
+    // "held": held by another claim; "missing": not there yet; "under a
+    // file", "a file": cannot be made
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("starts");
     QTest::addColumn<QString>("told");     // the beginning of the one message; empty: none
+    const QString notMade = "The program folder %1 cannot be made: " + QString::fromLocal8Bit(std::strerror(ENOTDIR))
+                            + '.';
     QTest::newRow("free") << "free" << true << QString();
+    QTest::newRow("missing") << "missing" << true << QString();
     QTest::newRow("held by another copy") << "held" << false
                                           << "Another copy of ztmotion is running on the program folder %1.";
-    QTest::newRow("under a file") << "under a file" << true
-                                  << "Whether another copy of ztmotion is running on the program folder %1 "
-                                     "cannot be checked: " + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + '.';
+    QTest::newRow("under a file") << "under a file" << false << notMade;
+    QTest::newRow("a file") << "a file" << false << notMade;
 }
 
-// The program's own claim on its folder: a folder in use ends the start with
-// a message naming it and how to choose another; one that cannot be locked
-// is told, and the program starts.
+// The program's own claim on its folder, made when missing: a folder in use,
+// or one that cannot be made, ends the start with a message naming it, the
+// true cause and how to choose another.
 void TestPlatform::programFolderClaimTold()
 {
     QFETCH(QString, folder);
@@ -602,10 +606,14 @@ void TestPlatform::programFolderClaimTold()
     TestHome home;
     ScriptedDialogs dialogs;
     QString path = home.path();
-    if (folder == u"under a file") {
+    const bool made = folder != u"under a file" && folder != u"a file";
+    if (!made) {
         QFile f(home.file("file"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        path = home.file("file/folder");
+        path = home.file(folder == u"a file" ? "file" : "file/folder");
+        SetAppPath(path);
+    } else if (folder == u"missing") {
+        path = home.file("new/folder");
         SetAppPath(path);
     }
     std::optional<FolderClaim> other;
@@ -623,9 +631,12 @@ void TestPlatform::programFolderClaimTold()
         QCOMPARE(dialogs.shown()[0].title, QStringLiteral("Error Message"));
     }
     ReleaseProgramFolder();
-    // The running copy keeps its folder; a free one is free again.
-    if (folder != u"under a file")
+    // The running copy keeps its folder; a free one is free again. One that
+    // cannot be made is not made: the file stays a file.
+    if (made)
         QCOMPARE(FolderClaim(path).state(), other ? FolderClaim::State::InUse : FolderClaim::State::Claimed);
+    else
+        QVERIFY(QFileInfo(home.file("file")).isFile());
 }
 
 // A program started by this one (the system information program, say) does

@@ -207,6 +207,10 @@ void TestUnitSim::replyLayout_data()
                              << "^OUT U[0-9A-F]{2}$" << 6 << "00";
     QTest::newRow("INP 4") << 4 << QStringList{"inputs 1234"} << QByteArray("INP") << 13
                            << "^INP [0-9A-F]{8}$" << 9 << "1234";
+    QTest::newRow("OUT 4 Y set by the unit") << 4 << QStringList{"outputs Y 02"} << QByteArray("OUT Y") << 8
+                                             << "^OUT Y[0-9A-F]{2}$" << 6 << "02";
+    QTest::newRow("INP 4 general outputs set by the unit") << 4 << QStringList{"genout 0005"} << QByteArray("INP")
+                                                           << 13 << "^INP [0-9A-F]{8}$" << 5 << "0005";
 }
 
 void TestUnitSim::replyLayout()

@@ -254,6 +254,13 @@ bool Sim::control(const std::string &line, Clock::time_point now)
         m_unit.setInputs(uint16_t(*v));
         return true;
     }
+    if (cmd == "genout" && n == 2) {
+        const auto v = parseHex(t[1], 4);
+        if (!v)
+            return false;
+        m_unit.setGeneralOutputs(uint16_t(*v));
+        return true;
+    }
 
     // Commands on one axis.
     if (n < 2)
@@ -266,6 +273,13 @@ bool Sim::control(const std::string &line, Clock::time_point now)
         if (!v)
             return false;
         m_unit.setStatus(axis, uint8_t(*v));
+        return true;
+    }
+    if (cmd == "outputs" && n == 3) {
+        const auto v = parseHex(t[2], 2);
+        if (!v || *v > 3)
+            return false;
+        m_unit.setAxisOutputs(axis, uint8_t(*v));
         return true;
     }
     if (cmd == "pos" && n == 2) {

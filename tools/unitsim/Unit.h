@@ -54,6 +54,9 @@ public:
     void setStatus(int axis, uint8_t status) { m_axes[size_t(axis)].status = status; }
     void setPort(uint32_t field);
     void setInputs(uint16_t inputs) { m_genInputs = inputs; }
+    // Outputs as the unit's own program sets them.
+    void setAxisOutputs(int axis, uint8_t outputs) { m_axes[size_t(axis)].outputs = outputs; }
+    void setGeneralOutputs(uint16_t outputs) { m_genOutputs = outputs; }
     void setPosition(int axis, int32_t pos);
     int32_t position(int axis) const { return m_axes[size_t(axis)].pos; }
     void holdProgramRunning(int axis, int reg);

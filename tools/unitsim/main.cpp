@@ -55,6 +55,9 @@
 //   port HHHHHHHH      port field: bits 0-15 inputs, 16-23 ACK, X-RUN .. U-RUN,
 //                      ERR0-2 (the RUN bits of running drives are added)
 //   inputs HHHH        the 16 general inputs (a clear bit is an active input)
+//   genout HHHH        the 16 general outputs, as the unit's own program sets them
+//   outputs A HH       OUT0 (01) and OUT1 (02) of A, as the unit's own program
+//                      sets them
 //   pos A N            set A's position in pulses
 //   pos A              answers "POS A N"
 //   run A [N]          A's program drive runs at register N, standing there
