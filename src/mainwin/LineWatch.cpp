@@ -51,6 +51,17 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
     return lines.join(u'\n');
 }
 
+QString StopName(const QString &control, const QStringList &axes)
+{
+    return axes.isEmpty() ? control : control + QStringLiteral(" for ") + axes.join(QStringLiteral(", "));
+}
+
+QString StopNotSentText(const QString &what, bool portOpen)
+{
+    return what + (portOpen ? QStringLiteral(" was not sent: the line did not take it.")
+                            : QStringLiteral(" was not sent: the port is not open."));
+}
+
 QString UnitConditionText(int16_t status, int axis)
 {
     const QString letter = AxisLetter(axis);
@@ -69,6 +80,14 @@ QStringList EveryErrorMessage()
     for (const QString &outcome : {kNothingSent, kJogNotSent})
         for (const QString &holder : {QString(), kSendPrgCaption.trimmed(), kRecvPrgCaption.trimmed()})
             refusals << TransferUsesLineText(outcome, holder);
+    QStringList stops;
+    for (int axis = 0; axis < kAxes; ++axis)
+        stops << QStringLiteral("%1 STOP").arg(AxisLetter(axis));
+    const QStringList every{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("U")};
+    stops << StopName(QStringLiteral("Home search Stop"), every) << StopName(QStringLiteral("Program/Index Stop"), every);
+    for (const QString &stop : stops)
+        for (bool portOpen : {false, true})
+            refusals << StopNotSentText(stop, portOpen);
     QStringList conditions{QString()};
     for (int axis = 0; axis < kAxes; ++axis)
         for (int16_t status : {0x01, 0x02, 0x80})

@@ -83,7 +83,8 @@ void frmMain::EndFinishedDrives()
     if (ProgramWasActive != 1)
         return;
     for (int axis = 0; axis < kAxes; ++axis) {
-        if (ProgramStarted[axis] != 1)
+        // A drive started since is not among those the unit reported ended.
+        if (ProgramStarted[axis] != 1 || ProgramUnreported[axis] == 1)
             continue;
         MSComm1->Output(QStringLiteral("EDP ") + AxisLetter(axis) + u'\r');
         ProgramPaused[axis] = 0;

@@ -107,6 +107,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::CloseProgram()
 {
+    StopHeldMotion();
     SaveSettings();
     return true;
 }

@@ -63,6 +63,8 @@ private slots:
     void speedChoiceClicks_data();
     void speedChoiceClicks();
     void keyPressesJog();
+    void keysThatTypeNothing_data();
+    void keysThatTypeNothing();
     void heldKeySendsOnce_data();
     void heldKeySendsOnce();
     void scanJogEndsWhenPressIsLost_data();
@@ -306,15 +308,69 @@ void TestJog::keyPressesJog()
     frmMain *w = m_rig->w;
     QPushButton *b = w->jogButton(2);   // YP_SW
     SetOption(w->Option7, false);
-    // Scan: a key press jogs, its release stops; a release without a press stops too.
+    // Scan: a key press jogs, its release stops.
     setMode(Scan);
     QTest::keyPress(b, Qt::Key_A);
     QTest::keyRelease(b, Qt::Key_A);
-    QTest::keyRelease(b, Qt::Key_Shift);
-    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +Y|STO Y|STO Y|"));
+    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +Y|STO Y|"));
     // Tab moves the focus and jogs nothing.
     QTest::keyPress(b, Qt::Key_Tab);
     QCOMPARE(m_rig->wire(), QString());
+}
+
+void TestJog::keysThatTypeNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");   // held with the key
+    QTest::addColumn<bool>("press");      // pressed before its release, or released alone
+    QTest::addColumn<bool>("jogHeld");    // a Scan jog of Y held by Space on YP_SW meanwhile
+    const QList<std::tuple<const char *, Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},       {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Shift", Qt::Key_Shift, Qt::NoModifier},   {"Ctrl", Qt::Key_Control, Qt::NoModifier},
+        {"Alt", Qt::Key_Alt, Qt::NoModifier},       {"Menu key", Qt::Key_Menu, Qt::NoModifier}};
+    for (const auto &[name, key, modifiers] : keys)
+        for (bool jogHeld : {false, true}) {
+            // Tab takes the focus, and with it the held jog, away.
+            if (jogHeld && (key == Qt::Key_Tab || key == Qt::Key_Backtab))
+                continue;
+            QTest::addRow("%s%s", name, jogHeld ? ", jog held" : ", home search running")
+                << int(key) << int(modifiers) << true << jogHeld;
+        }
+    QTest::newRow("Space released alone") << int(Qt::Key_Space) << 0 << false << false;
+    QTest::newRow("A released alone") << int(Qt::Key_A) << 0 << false << false;
+}
+
+// A key that types nothing, pressed or released on a jog button, starts and
+// ends nothing: during a home search it sends no stop that would end it; on
+// a held jog it is no second key. A release ends only a press its button
+// started.
+void TestJog::keysThatTypeNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, press);
+    QFETCH(bool, jogHeld);
+    frmMain *w = m_rig->w;
+    setMode(Scan);
+    w->HomeAxisY->setChecked(true);
+    w->HomeStarSW->click();
+    QCOMPARE(m_rig->wire(), QStringLiteral("HOM Y |"));
+    if (jogHeld) {
+        w->YP_SW->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(w->YP_SW, Qt::Key_Space);
+        QCOMPARE(m_rig->wire(), QStringLiteral("SPD ,1100|JOG +Y|"));
+    }
+    for (QPushButton *b : {w->YM_SW, w->YP_SW}) {
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        if (press)
+            QTest::keyPress(b, Qt::Key(key), mods);
+        QTest::keyRelease(b, Qt::Key(key), mods);
+    }
+    QCOMPARE(m_rig->wire(), QString());
+    if (jogHeld) {
+        QTest::keyRelease(w->YP_SW, Qt::Key_Space);
+        QCOMPARE(m_rig->wire(), QStringLiteral("STO Y|"));
+    }
 }
 
 void TestJog::heldKeySendsOnce_data()
@@ -323,35 +379,48 @@ void TestJog::heldKeySendsOnce_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("marked");    // whether the system marks the repeats
+    QTest::addColumn<bool>("heldBack");  // its repeats are judged before the button sees them
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("released");
     const char *modeNames[] = {"Scan", "Continuous", "Preset"};
     const QString moves[] = {"SPD ,1100|JOG +Y|", "SPD ,1100|JOG +Y|", "SPD ,1100|PIC ,12|"};
     for (int m = Scan; m <= Preset; ++m)
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
-            for (bool marked : {true, false})
+            for (bool marked : {true, false}) {
+                // An unmarked release is taken as the key coming up: a Scan
+                // jog stops there, early rather than late.
+                const bool stopsEarly = m == Scan && !marked;
                 QTest::addRow("YP_SW %s, %s, repeats %s", modeNames[m], key == Qt::Key_Space ? "Space" : "Return",
                               marked ? "marked" : "unmarked")
-                    << "YP_SW" << m << int(key) << marked << moves[m] << QString(m == Scan ? "STO Y|" : "");
+                    << "YP_SW" << m << int(key) << marked << false
+                    << moves[m] + QString(stopsEarly ? "STO Y|" : "")
+                    << QString(m == Scan && !stopsEarly ? "STO Y|" : "");
+            }
+    // A stop goes out at the press of Space, once.
+    const QList<std::pair<const char *, const char *>> stops = {
+        {"X_STOP_SW", "STO X|"}, {"Command6", "OGE X|"}, {"PrgStop", "PST X|"}};
+    for (const auto &[name, line] : stops)
+        for (bool marked : {true, false})
+            QTest::addRow("%s, Space, repeats %s", name, marked ? "marked" : "unmarked")
+                << name << int(Scan) << int(Qt::Key_Space) << marked << false << line << "";
     // Space clicks the other buttons at its release.
     const QList<std::pair<const char *, const char *>> buttons = {
-        {"X_STOP_SW", "STO X|"}, {"Y_CLEAR_SW", "CLL Y|"}, {"HomeStarSW", "HOM X |"}, {"Command6", "OGE X|"},
-        {"PrgStart", "PRG X7|"}, {"PrgStep", "PSP X|PRG X7|"}, {"PrgStop", "PST X|"}};
+        {"Y_CLEAR_SW", "CLL Y|"}, {"HomeStarSW", "HOM X |"}, {"PrgStart", "PRG X7|"}, {"PrgStep", "PSP X|PRG X7|"}};
     for (const auto &[name, line] : buttons)
         for (bool marked : {true, false})
             QTest::addRow("%s, Space, repeats %s", name, marked ? "marked" : "unmarked")
-                << name << int(Scan) << int(Qt::Key_Space) << marked << "" << line;
+                << name << int(Scan) << int(Qt::Key_Space) << marked << true << "" << line;
 }
 
 // A key held on a button: the system repeats it as release and press pairs
-// with one time stamp, marked as repeats or not. The button acts once, the
-// Scan jog stops at the real release.
+// with one time stamp, marked as repeats or not. The button acts once.
 void TestJog::heldKeySendsOnce()
 {
     QFETCH(QString, button);
     QFETCH(int, mode);
     QFETCH(int, key);
     QFETCH(bool, marked);
+    QFETCH(bool, heldBack);
     QFETCH(QString, pressed);
     QFETCH(QString, released);
     frmMain *w = m_rig->w;
@@ -385,7 +454,9 @@ void TestJog::heldKeySendsOnce()
         send(QEvent::KeyPress, marked, now);
     }
     QCOMPARE(m_rig->wire(), pressed);
-    QVERIFY(!releaseCame);
+    if (heldBack)
+        QVERIFY(!releaseCame);
+    releaseCame = false;
     send(QEvent::KeyRelease, false, now += 500);
     QVERIFY(WaitUntil([&] { return releaseCame; }, kEventWaitMs) == WaitResult::Done);
     QCOMPARE(m_rig->wire(), released);
@@ -566,8 +637,10 @@ void TestJog::scanJogEndsWhenTheHandLeaves_data()
             // The mouse holding the button has the pointer grabbed: no click reaches the menu bar.
             if (!byKey && away == MenuBarClick)
                 continue;
-            // The key held on the button has the focus there: a key goes to it.
-            if (byKey && away == KeyElsewhere)
+            // The key held on the button has the focus there: a key goes to
+            // it, and the Menu key raises no menu on a button (a key that
+            // types nothing takes nothing away).
+            if (byKey && (away == KeyElsewhere || away == MenuKey))
                 continue;
             QTest::addRow("%s, %s", byKey ? "Space" : "mouse", name) << byKey << int(away);
         }
