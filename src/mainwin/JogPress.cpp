@@ -17,7 +17,7 @@ bool clicksButton(const QKeyEvent *event)
 }
 } // namespace
 
-JogPress::JogPress(frmMain *window) : QObject(window), m_window(window)
+JogPress::JogPress(frmMain *window, QObject *parent) : QObject(parent), m_window(window)
 {
     // The keyboard and the mouse gone to another window, or to another
     // program: the release comes there, if at all.

@@ -48,7 +48,7 @@ class QMouseEvent;
 class JogPress : public QObject
 {
 public:
-    explicit JogPress(frmMain *window);
+    JogPress(frmMain *window, QObject *parent);
 
     // An event that reached the filter of a motion button (the input the
     // operator cannot give a greyed or hidden button does not); true keeps

@@ -65,7 +65,7 @@ QString withoutLeadingBlanks(const QString &s)
 void frmMain::wireManualControls()
 {
     auto *events = new ManualEvents(this);
-    m_presses = events->presses();
+    m_manualEvents = events;
 
     for (int i = 0; i < 8; ++i)
         events->watch(jogButton(i), ManualEvents::JogButton, i);
@@ -232,8 +232,8 @@ void frmMain::StopHeldMotion()
 {
     // A press still held ends with its stop; a jog that runs until stopped
     // gets one. The line is still open here.
-    if (m_presses)
-        m_presses->letGo();
+    if (m_manualEvents)
+        m_manualEvents->presses()->letGo();
     for (int axis = 0; axis < kAxes; ++axis)
         if (m_jogUnstopped[size_t(axis)])
             SendAxisStop(axis, false);

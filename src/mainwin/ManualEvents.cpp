@@ -7,7 +7,8 @@
 #include <QEvent>
 #include <QWidget>
 
-ManualEvents::ManualEvents(frmMain *window) : ControlEvents(window), m_window(window), m_jogs(new JogPress(window))
+ManualEvents::ManualEvents(frmMain *window)
+    : ControlEvents(window), m_window(window), m_jogs(new JogPress(window, this))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "mainwin/frmMain.h"
 
 #include "mainwin/frmIo.h"
+#include "mainwin/ManualEvents.h"
 #include "link/MonitorHold.h"
 #include "mainwin/ScaleOnMain.h"
 #include "platform/FitToText.h"
@@ -114,6 +115,8 @@ bool frmMain::CloseProgram()
 
 frmMain::~frmMain()
 {
+    // Taken first: a press held now ends nowhere while the controls go.
+    delete m_manualEvents;
     if (mainWindow == this) {
         mainWindow = nullptr;
         SetMonitorTimer(nullptr);

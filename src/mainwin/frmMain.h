@@ -22,8 +22,8 @@
 #include "shared/UnitKind.h"
 
 class DownloadWords;
-class JogPress;
 class Lamp;
+class ManualEvents;
 class MSComm;
 class ProgramTable;
 class QAction;
@@ -361,7 +361,7 @@ private:
     void WatchSilence(bool polling);
     bool WriteStop(const QStringList &writes);   // false at the first write the line does not take
     void TellStopNotSent(const QString &what);
-    JogPress *m_presses = nullptr;
+    ManualEvents *m_manualEvents = nullptr;   // and the owner of the motion buttons' presses
     std::array<bool, kAxes> m_jogUnstopped{};   // a jog line went out and no stop of its axis since
     void LineClosedUnder();
     SilenceWatch m_silence;
