@@ -74,8 +74,7 @@ void frmMain::PrgStart_Click()
                     ProgramPaused[a] = 0;
                 } else {
                     MSComm1->Output(startCommand("PRG", a, RegNo));
-                    ProgramStarted[a] = 1;
-                    ProgramUnreported[a] = 1;
+                    ProgramStartWritten(a);
                     // The 2-axis unit reports no running program in its status.
                     if (CurrentUnitKind() == UnitKind::TwoAxis && a < AxisCount(UnitKind::TwoAxis))
                         ProgramActive[a] = 1;
@@ -109,11 +108,19 @@ void frmMain::PrgStep_Click()
         DoEvents();
         if (ProgramStarted[a] == 0) {
             MSComm1->Output(startCommand("PRG", a, RegNo));
-            ProgramStarted[a] = 1;
-            ProgramUnreported[a] = 1;
+            ProgramStartWritten(a);
             DoEvents();
         }
     }
+}
+
+void frmMain::ProgramStartWritten(int axis)
+{
+    ProgramStarted[axis] = 1;
+    // Until the unit answers a status query written from now on, nothing it
+    // says tells of this drive.
+    ProgramUnreported[axis] = 1;
+    m_statusAskedAtStart[axis] = Link->StatusAsked();
 }
 
 void frmMain::PrgStop_Click()

@@ -19,8 +19,9 @@ void frmMain::EvaluateStatus(const QString &line)
         for (int a = 0; a < f.axes; ++a)
             if (f.status[a]) {
                 ProgramActive[a] = (*f.status[a] & 0x20) ? 1 : 0;
-                // Reported: from now on the unit says whether it runs.
-                if (ProgramActive[a] == 1)
+                // Reported running, or not running in answer to a query
+                // written after the start: from now on the unit says.
+                if (ProgramActive[a] == 1 || Link->StatusAnswered() > m_statusAskedAtStart[a])
                     ProgramUnreported[a] = 0;
             }
     }

@@ -58,9 +58,10 @@ public:
     std::array<int16_t, kAxes> IndexActive{};
     std::array<int16_t, kAxes> IndexPaused{};
     int16_t ProgramWasActive = 0;
-    // A program drive started here (Run or Step) that the unit has not yet
-    // reported running, and whose end was not sent: Stop pauses it all the
-    // same, and the monitor's end of finished drives leaves it alone.
+    // A program drive started here (Run or Step) on which the unit has not
+    // reported yet (no status reply to a query written after the start has
+    // come) and whose end was not sent: Stop pauses it all the same, and the
+    // monitor's end of finished drives leaves it alone.
     std::array<int16_t, kAxes> ProgramUnreported{};
     // Last accepted entry texts, put back when a typed value is refused
     std::array<QString, kAxes> SavedSpeedText{};
@@ -363,6 +364,9 @@ private:
     void TellStopNotSent(const QString &what);
     ManualEvents *m_manualEvents = nullptr;   // and the owner of the motion buttons' presses
     std::array<bool, kAxes> m_jogUnstopped{};   // a jog line went out and no stop of its axis since
+    // The status queries written when each axis's program drive was started.
+    std::array<quint64, kAxes> m_statusAskedAtStart{};
+    void ProgramStartWritten(int axis);
     void LineClosedUnder();
     SilenceWatch m_silence;
     LineTrouble m_lineTrouble = LineTrouble::None;

@@ -50,6 +50,8 @@ private slots:
     void monitorPollsAndEndsDrives();
     void monitorEndsAgainAfterStopEnded();
     void monitorLeavesADriveStartedSince();
+    void statusAnsweredAfterTheStart_data();
+    void statusAnsweredAfterTheStart();
     void startRegisterText_data();
     void startRegisterText();
     void driveKindChoice();
@@ -437,6 +439,46 @@ void TestDrives::monitorLeavesADriveStartedSince()
     tick(3);
     QCOMPARE(m_rig->wire(), QStringLiteral("EDP Y|"));
     QCOMPARE(w->ProgramStarted[1], 0);
+}
+
+void TestDrives::statusAnsweredAfterTheStart_data()
+{
+    QTest::addColumn<bool>("askedAfter");   // the status query went out after the start
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("endCheck");
+    QTest::newRow("asked before the start") << false << "PST X|" << "";
+    QTest::newRow("asked after the start") << true << "" << "EDP X|";
+}
+
+// Y's drive ended earlier; X is started, and a status reply shows no drive
+// running. A reply to a query written before the start tells nothing of X:
+// Stop pauses it and the end check leaves it. One to a query written after
+// it says X's drive has ended: Stop leaves it and the end check ends it.
+void TestDrives::statusAnsweredAfterTheStart()
+{
+    QFETCH(bool, askedAfter);
+    QFETCH(QString, stop);
+    QFETCH(QString, endCheck);
+    setUp(QStringLiteral("4"), 13, 0);
+    frmMain *w = m_rig->w;
+    w->ProgramWasActive = 1;
+    auto askStatus = [w] {
+        w->MonitorState = 2;
+        w->Timer1_Timer();
+    };
+    if (!askedAfter)
+        askStatus();
+    w->PrgStart->click();
+    if (askedAfter)
+        askStatus();
+    QCOMPARE(m_rig->wire(), askedAfter ? QStringLiteral("PRG X12|INR XYZU|") : QStringLiteral("INR XYZU|PRG X12|"));
+    m_rig->pty.send("INR X00 Y00 Z00 U00, 00000000 0000\r");
+    QVERIFY(WaitUntil([w] { return w->MonitorState == 3; }, kEventWaitMs) == WaitResult::Done);
+    w->PrgStop->click();
+    QCOMPARE(m_rig->wire(), stop);
+    MainWindow()->Link->PositionReplyPending = 1;
+    w->Timer1_Timer();
+    QCOMPARE(m_rig->wire(), endCheck);
 }
 
 void TestDrives::startRegisterText_data()
