@@ -98,6 +98,10 @@ private:
     void setMode(Mode m);
     void press(int index) { QTest::mousePress(m_rig->w->jogButton(index), Qt::LeftButton); }
     void release(int index) { QTest::mouseRelease(m_rig->w->jogButton(index), Qt::LeftButton); }
+    // X ticked for the home search and the program drive, Program chosen,
+    // register 0, the window shown and active; false when it did not
+    // become active.
+    bool showWithXTicked();
     ManualRig *m_rig = nullptr;
 };
 
@@ -631,7 +635,35 @@ bool atInputGone(Away away, QPushButton *b, QMessageBox &box, QWidget &other,
     taken = takeInputAway(away, b, box, other);
     return taken && WaitUntil([&] { return looked; }, kEventWaitMs) == WaitResult::Done;
 }
+
+// The box and the other window closed, the main window active again.
+bool inputBack(QMessageBox &box, QWidget &other)
+{
+    box.close();
+    other.close();
+    frmMain *w = MainWindow();
+    w->activateWindow();
+    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs);
+}
+
+// The drive buttons by number, and what a click of each sends with X ticked,
+// Program chosen and register 0.
+const std::tuple<int, const char *, const char *> kDriveButtons[] = {
+    {0, "Home Run", "HOM X |"}, {1, "Run", "PRG X0|"}, {2, "Step", "PSP X|PRG X0|"}};
 } // namespace
+
+bool TestJog::showWithXTicked()
+{
+    frmMain *w = m_rig->w;
+    w->HomeAxisX->setChecked(true);
+    SetOption(w->Option13, true);
+    w->PrgAxisX->setChecked(true);
+    w->RegNo->setText(QStringLiteral("0"));
+    w->show();
+    const bool active = QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs);
+    m_rig->wire();
+    return active;
+}
 
 void TestJog::scanJogEndsWhenTheHandLeaves_data()
 {
@@ -708,10 +740,7 @@ void TestJog::scanJogEndsWhenTheHandLeaves()
     QVERIFY(!downAtRelease);
 
     // Everything closed, the next press jogs again.
-    box.close();
-    other.close();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    QVERIFY(inputBack(box, other));
     press(0);
     release(0);
     QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|STO X|"));
@@ -726,9 +755,7 @@ void TestJog::drivePressEndsWhenTheHandLeaves_data()
     const QList<std::pair<const char *, Away>> roads = {
         {"File menu by Alt+F", AltF}, {"Help menu by Alt+H", AltH}, {"second mouse button", SecondButton},
         {"a box", Box}, {"another window", OtherWindow}};
-    const QList<std::tuple<int, const char *, const char *>> buttons = {
-        {0, "Home Run", "HOM X |"}, {1, "Run", "PRG X0|"}, {2, "Step", "PSP X|PRG X0|"}};
-    for (const auto &[button, name, line] : buttons)
+    for (const auto &[button, name, line] : kDriveButtons)
         for (const auto &[road, away] : roads)
             for (bool onButton : {false, true}) {
                 if (away == SecondButton && !onButton)
@@ -750,13 +777,7 @@ void TestJog::drivePressEndsWhenTheHandLeaves()
     QFETCH(bool, onButton);
     QFETCH(QString, line);
     frmMain *w = m_rig->w;
-    w->HomeAxisX->setChecked(true);
-    SetOption(w->Option13, true);
-    w->PrgAxisX->setChecked(true);
-    w->RegNo->setText(QStringLiteral("0"));
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
-    m_rig->wire();
+    QVERIFY(showWithXTicked());
     QPushButton *b = std::array<QPushButton *, 3>{w->HomeStarSW, w->PrgStart, w->PrgStep}[size_t(button)];
     w->Text9->setFocus(Qt::MouseFocusReason);
     QTest::mousePress(b, Qt::LeftButton);
@@ -772,10 +793,7 @@ void TestJog::drivePressEndsWhenTheHandLeaves()
             QTest::mouseRelease(to, Qt::LeftButton);
     }));
     QVERIFY(!downAtLoss);
-    box.close();
-    other.close();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    QVERIFY(inputBack(box, other));
     if (onButton) {
         QTest::mouseMove(b);
         QTest::mouseRelease(b, Qt::LeftButton);
@@ -796,10 +814,8 @@ void TestJog::driveKeyPressLetGo_data()
     QTest::addColumn<int>("button");   // 0 Home Run, 1 Run, 2 Step
     QTest::addColumn<int>("second");   // 0 a typed key on the button, 1 Return on it, 2 a click elsewhere
     QTest::addColumn<QString>("line"); // what a click of the button by Space sends
-    const QList<std::tuple<int, const char *, const char *>> buttons = {
-        {0, "Home Run", "HOM X |"}, {1, "Run", "PRG X0|"}, {2, "Step", "PSP X|PRG X0|"}};
     const char *seconds[] = {"key A", "Return", "click elsewhere"};
-    for (const auto &[button, name, line] : buttons)
+    for (const auto &[button, name, line] : kDriveButtons)
         for (int second = 0; second < 3; ++second)
             QTest::addRow("%s, %s", name, seconds[second]) << button << second << QString::fromLatin1(line);
 }
@@ -813,13 +829,7 @@ void TestJog::driveKeyPressLetGo()
     QFETCH(int, second);
     QFETCH(QString, line);
     frmMain *w = m_rig->w;
-    w->HomeAxisX->setChecked(true);
-    SetOption(w->Option13, true);
-    w->PrgAxisX->setChecked(true);
-    w->RegNo->setText(QStringLiteral("0"));
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
-    m_rig->wire();
+    QVERIFY(showWithXTicked());
     QPushButton *b = std::array<QPushButton *, 3>{w->HomeStarSW, w->PrgStart, w->PrgStep}[size_t(button)];
     b->setFocus(Qt::TabFocusReason);
     QTest::keyPress(b, Qt::Key_Space);
@@ -931,12 +941,8 @@ void TestJog::stopGoesOutWhenTheHandLeaves()
     QFETCH(int, away);
     QFETCH(QString, line);
     frmMain *w = m_rig->w;
-    w->HomeAxisX->setChecked(true);
-    SetOption(w->Option13, true);
-    w->PrgAxisX->setChecked(true);
+    QVERIFY(showWithXTicked());
     w->ProgramActive[0] = 1;
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
     auto *b = w->findChild<QPushButton *>(button);
     QVERIFY(b);
     if (byKey) {
@@ -966,10 +972,7 @@ void TestJog::stopGoesOutWhenTheHandLeaves()
     QVERIFY2(more.isEmpty() || more.split(u'|', Qt::SkipEmptyParts) == QStringList(more.count(u'|'), line.chopped(1)),
              qPrintable(more));
 
-    box.close();
-    other.close();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    QVERIFY(inputBack(box, other));
     w->ProgramPaused[0] = 0;
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(m_rig->wire(), line);
