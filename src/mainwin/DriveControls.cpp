@@ -136,9 +136,8 @@ void frmMain::PrgStop_Click()
     for (int a = 0; a < unitAxes(); ++a)
         if (ticked(prgAxisBox(a)))
             axes << AxisLetter(a);
-    const QString name = StopName(QStringLiteral("Program/Index Stop"), axes);
     if (!MSComm1->PortOpen()) {
-        TellStopNotSent(name);
+        TellStopNotSent(StopName(kDriveStopName, axes));
         return;
     }
     struct Paused {
@@ -169,7 +168,7 @@ void frmMain::PrgStop_Click()
         }
     }
     if (!notSent.isEmpty())
-        TellStopNotSent(StopName(QStringLiteral("Program/Index Stop"), notSent));
+        TellStopNotSent(StopName(kDriveStopName, notSent));
 
     for (const Paused &p : paused) {
         const int a = p.axis;
@@ -178,7 +177,7 @@ void frmMain::PrgStop_Click()
                     : QStringLiteral("Do you finish an Program drive? ( %1-axis )").arg(AxisLetter(a));
         if (!confirmEnd(question, p.index ? QStringLiteral("ZT260A") : QStringLiteral(" ZT260A/ZT460A")))
             continue;
-        if (!SendStop(StopName(QStringLiteral("Program/Index Stop"), {AxisLetter(a)}),
+        if (!SendStop(StopName(kDriveStopName, {AxisLetter(a)}),
                       {AxisCommand(p.index ? "EDI" : "EDP", a)}, StopPause::MonitorAndInput))
             continue;
         if (p.index) {
@@ -266,6 +265,6 @@ void frmMain::Command6_Click()
 {
     // A stop: it goes out whatever owns the line, and leaves the monitor alone.
     const QStringList axes = tickedHomeAxes(this);
-    SendStop(StopName(QStringLiteral("Home search Stop"), axes),
+    SendStop(StopName(kHomeStopName, axes),
              QStringList{QStringLiteral("OGE ")} + axes + QStringList{QStringLiteral("\r")}, StopPause::None);
 }

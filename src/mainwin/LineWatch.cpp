@@ -84,7 +84,7 @@ QStringList EveryErrorMessage()
     for (int axis = 0; axis < kAxes; ++axis)
         stops << QStringLiteral("%1 STOP").arg(AxisLetter(axis));
     const QStringList every{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("U")};
-    stops << StopName(QStringLiteral("Home search Stop"), every) << StopName(QStringLiteral("Program/Index Stop"), every);
+    stops << StopName(kHomeStopName, every) << StopName(kDriveStopName, every);
     for (const QString &stop : stops)
         for (bool portOpen : {false, true})
             refusals << StopNotSentText(stop, portOpen);

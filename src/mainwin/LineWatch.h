@@ -45,6 +45,10 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
 inline const QString kNothingSent = QStringLiteral("nothing was sent.");
 inline const QString kJogNotSent = QStringLiteral("the jog was not sent.");
 
+// The stop controls that stop the ticked axes, as the operator is told of them.
+inline const QString kHomeStopName = QStringLiteral("Home search Stop");
+inline const QString kDriveStopName = QStringLiteral("Program/Index Stop");
+
 // A stop control named for the operator with the axes it stops:
 // "Home search Stop for X, Z", or the control alone without axes.
 QString StopName(const QString &control, const QStringList &axes);
