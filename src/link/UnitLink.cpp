@@ -69,7 +69,8 @@ void UnitLink::OnComm()
 void UnitLink::SendQuery(const UnitQuery &query)
 {
     m_port.setRThreshold(query.threshold);
-    m_port.Output(query.command);
+    if (m_port.Output(query.command) == MSComm::NoError && query.command.startsWith(u"INR"))
+        ++m_statusAsked;
 }
 
 void UnitLink::EmptyReceiveBuffer()
@@ -135,6 +136,9 @@ void UnitLink::AnalyzeReply(const QString &line)
     if (head == u"INR") {
         StatusLine = line;
         StatusReady = 1;
+        // A reply no query asked for is not counted.
+        if (m_statusAnswered < m_statusAsked)
+            ++m_statusAnswered;
         emit StatusReported(line);
         return;
     }

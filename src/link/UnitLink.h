@@ -48,6 +48,13 @@ public:
     // Sets the receive threshold of the query's reply and writes the query.
     void SendQuery(const UnitQuery &query);
 
+    // Status queries written and status replies taken since the start. The
+    // unit answers in order, so the reply being handled answers query number
+    // StatusAnswered(): a reply lost makes the later ones count as older,
+    // never as newer.
+    quint64 StatusAsked() const { return m_statusAsked; }
+    quint64 StatusAnswered() const { return m_statusAnswered; }
+
     // One collected line: taken when it meets the threshold in force (then
     // Replied is raised and the line analysed); either way a speed or
     // position query counts as answered.
@@ -93,4 +100,6 @@ private:
 
     MSComm &m_port;
     LineAssembler m_assembler;
+    quint64 m_statusAsked = 0;
+    quint64 m_statusAnswered = 0;
 };

@@ -74,7 +74,7 @@ void frmMain::PrgStart_Click()
                     ProgramPaused[a] = 0;
                 } else {
                     MSComm1->Output(startCommand("PRG", a, RegNo));
-                    ProgramStarted[a] = 1;
+                    ProgramStartWritten(a);
                     // The 2-axis unit reports no running program in its status.
                     if (CurrentUnitKind() == UnitKind::TwoAxis && a < AxisCount(UnitKind::TwoAxis))
                         ProgramActive[a] = 1;
@@ -108,48 +108,87 @@ void frmMain::PrgStep_Click()
         DoEvents();
         if (ProgramStarted[a] == 0) {
             MSComm1->Output(startCommand("PRG", a, RegNo));
-            ProgramStarted[a] = 1;
+            ProgramStartWritten(a);
             DoEvents();
         }
     }
 }
 
+void frmMain::ProgramStartWritten(int axis)
+{
+    ProgramStarted[axis] = 1;
+    // Until the unit answers a status query written from now on, nothing it
+    // says tells of this drive.
+    ProgramUnreported[axis] = 1;
+    m_statusAskedAtStart[axis] = Link->StatusAsked();
+}
+
 void frmMain::PrgStop_Click()
 {
-    if (!MSComm1->PortOpen())
+    // Whichever drive kind is chosen now, every drive of a ticked axis that
+    // may be moving is paused: one the unit reports running, and one started
+    // here that it has not reported yet (the monitor may not have asked, or
+    // a transfer keeps it from asking) and whose end was not sent. All the
+    // pauses go out first; only then is each paused drive asked about, one
+    // at a time, with the monitor polling: no question holds back another
+    // axis's pause.
+    QStringList axes;
+    for (int a = 0; a < unitAxes(); ++a)
+        if (ticked(prgAxisBox(a)))
+            axes << AxisLetter(a);
+    if (!MSComm1->PortOpen()) {
+        TellStopNotSent(StopName(kDriveStopName, axes));
         return;
-    // A pause and an end both halt the axis: like its STOP they go out
-    // whatever holds the line.
-    StopWrite write(*MSComm1, true);
-    if (Option13->isChecked()) {
+    }
+    struct Paused {
+        int axis;
+        bool index;
+    };
+    std::vector<Paused> paused;
+    QStringList notSent;
+    {
+        // A pause and an end both halt the axis: like its STOP they go out
+        // whatever holds the line.
+        StopWrite write(*MSComm1, true);
+        auto pause = [&](int a, const char *mnemonic, int16_t &pausedFlag, bool index) {
+            if (pausedFlag != 0)
+                paused.push_back({a, index});
+            else if (WriteStop({AxisCommand(mnemonic, a)}))
+                pausedFlag = 1;
+            else if (!notSent.contains(AxisLetter(a)))
+                notSent << AxisLetter(a);
+        };
         for (int a = 0; a < unitAxes(); ++a) {
-            if (!ticked(prgAxisBox(a)) || ProgramActive[a] != 1)
+            if (!ticked(prgAxisBox(a)))
                 continue;
-            if (ProgramPaused[a] == 0) {
-                MSComm1->Output(AxisCommand("PST", a));
-                ProgramPaused[a] = 1;
-            } else if (confirmEnd(QStringLiteral("Do you finish an Program drive? ( %1-axis )").arg(AxisLetter(a)),
-                                  QStringLiteral(" ZT260A/ZT460A"))) {
-                MSComm1->Output(AxisCommand("EDP", a));
-                ProgramPaused[a] = 0;
-                ProgramActive[a] = 0;
-                registerBox(a)->setText(QString());
-                registerBox(a)->repaint();
-            }
+            if (ProgramActive[a] == 1 || ProgramUnreported[a] == 1)
+                pause(a, "PST", ProgramPaused[a], false);
+            if (IndexActive[a] == 1)
+                pause(a, "IST", IndexPaused[a], true);
         }
-    } else if (Option12->isChecked()) {
-        for (int a = 0; a < unitAxes(); ++a) {
-            if (!ticked(prgAxisBox(a)) || IndexActive[a] != 1)
-                continue;
-            if (IndexPaused[a] == 0) {
-                MSComm1->Output(AxisCommand("IST", a));
-                IndexPaused[a] = 1;
-            } else if (confirmEnd(QStringLiteral("Do you finish an index drive? ( %1-axis )").arg(AxisLetter(a)),
-                                  QStringLiteral("ZT260A"))) {
-                MSComm1->Output(AxisCommand("EDI", a));
-                IndexPaused[a] = 0;
-                IndexActive[a] = 0;
-            }
+    }
+    if (!notSent.isEmpty())
+        TellStopNotSent(StopName(kDriveStopName, notSent));
+
+    for (const Paused &p : paused) {
+        const int a = p.axis;
+        const QString question =
+            p.index ? QStringLiteral("Do you finish an index drive? ( %1-axis )").arg(AxisLetter(a))
+                    : QStringLiteral("Do you finish an Program drive? ( %1-axis )").arg(AxisLetter(a));
+        if (!confirmEnd(question, p.index ? QStringLiteral("ZT260A") : QStringLiteral(" ZT260A/ZT460A")))
+            continue;
+        if (!SendStop(StopName(kDriveStopName, {AxisLetter(a)}),
+                      {AxisCommand(p.index ? "EDI" : "EDP", a)}, StopPause::MonitorAndInput))
+            continue;
+        if (p.index) {
+            IndexPaused[a] = 0;
+            IndexActive[a] = 0;
+        } else {
+            ProgramPaused[a] = 0;
+            ProgramActive[a] = 0;
+            ProgramUnreported[a] = 0;
+            registerBox(a)->setText(QString());
+            registerBox(a)->repaint();
         }
     }
 }
@@ -200,11 +239,13 @@ void frmMain::UpDown5_Change()
 // ---- home search
 
 namespace {
-void writeTickedLetters(frmMain *w)
+QStringList tickedHomeAxes(const frmMain *w)
 {
+    QStringList letters;
     for (int a = 0; a < unitAxes(); ++a)
         if (ticked(w->homeAxisBox(a)))
-            w->MSComm1->Output(AxisLetter(a));
+            letters << AxisLetter(a);
+    return letters;
 }
 } // namespace
 
@@ -214,7 +255,8 @@ void frmMain::HomeStarSW_Click()
         return;
     MonitorHold pause;
     MSComm1->Output(QStringLiteral("HOM "));
-    writeTickedLetters(this);
+    for (const QString &letter : tickedHomeAxes(this))
+        MSComm1->Output(letter);
     MSComm1->Output(QStringLiteral(" "));
     MSComm1->Output(QStringLiteral("\r"));
 }
@@ -222,9 +264,7 @@ void frmMain::HomeStarSW_Click()
 void frmMain::Command6_Click()
 {
     // A stop: it goes out whatever owns the line, and leaves the monitor alone.
-    if (!MSComm1->PortOpen())
-        return;
-    MSComm1->Output(QStringLiteral("OGE "));
-    writeTickedLetters(this);
-    MSComm1->Output(QStringLiteral("\r"));
+    const QStringList axes = tickedHomeAxes(this);
+    SendStop(StopName(kHomeStopName, axes),
+             QStringList{QStringLiteral("OGE ")} + axes + QStringList{QStringLiteral("\r")}, StopPause::None);
 }

@@ -7,10 +7,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QWindow>
 
-JogPress::JogPress(frmMain *window) : QObject(window), m_window(window)
+namespace {
+// The keys a push button is clicked by.
+bool clicksButton(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+}
+} // namespace
+
+JogPress::JogPress(frmMain *window, QObject *parent) : QObject(parent), m_window(window)
 {
     // The keyboard and the mouse gone to another window, or to another
     // program: the release comes there, if at all.
@@ -29,85 +36,47 @@ JogPress::JogPress(frmMain *window) : QObject(window), m_window(window)
     });
 }
 
-QWidget *JogPress::heldButton() const
+QAbstractButton *JogPress::heldButton() const
 {
     if (m_held)
-        return m_window->jogButton(m_held->index);
-    return m_drive;
+        return m_held->button;
+    return m_stopDown;
 }
 
-bool JogPress::buttonEvent(int index, QEvent *event)
+bool JogPress::buttonEvent(QAbstractButton *button, int index, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return mousePress(index, static_cast<QMouseEvent *>(event));
-    case QEvent::MouseButtonRelease:
-        return mouseRelease(index, static_cast<QMouseEvent *>(event));
-    case QEvent::MouseMove:
-        // An ended press dragged on does not draw the button pressed again.
-        return index == m_mouseLeftOn;
-    case QEvent::KeyPress:
-        return keyPress(index, static_cast<QKeyEvent *>(event));
-    case QEvent::KeyRelease:
-        return keyRelease(index, static_cast<QKeyEvent *>(event));
-    case QEvent::FocusOut:
-    case QEvent::WindowDeactivate:
-    case QEvent::Hide:
-    case QEvent::UngrabMouse:
-        if (heldOn(index))
-            lose();
-        return false;
-    case QEvent::EnabledChange:
-        if (heldOn(index) && !m_window->jogButton(index)->isEnabled())
-            lose();
-        return false;
-    default:
-        return false;
-    }
+    return motionEvent(button, index, event);
 }
 
 bool JogPress::driveButtonEvent(QAbstractButton *button, QEvent *event)
 {
+    return motionEvent(button, -1, event);
+}
+
+bool JogPress::motionEvent(QAbstractButton *button, int jog, QEvent *event)
+{
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_drive || m_held || (mouse->buttons() & ~mouse->button()) != Qt::NoButton) {
-            // A second button ends the press and starts nothing.
-            lose();
-            return true;
-        }
-        m_driveLeft = nullptr;
-        if (mouse->button() == Qt::LeftButton)
-            m_drive = button;
-        watchProgram();
-        return false;
-    }
+    case QEvent::MouseButtonDblClick:
+        return mousePress(button, jog, static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return mouseRelease(button, static_cast<QMouseEvent *>(event));
     case QEvent::MouseMove:
         // An ended press dragged on does not draw the button pressed again.
-        return button == m_driveLeft;
-    case QEvent::MouseButtonRelease:
-        if (button == m_driveLeft) {
-            if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
-                m_driveLeft = nullptr;
-            watchProgram();
-            return true;
-        }
-        if (button == m_drive) {
-            m_drive = nullptr;
-            watchProgram();
-        }
-        return false;
+        return button == m_mouseLeftOn;
+    case QEvent::KeyPress:
+        return keyPress(button, jog, static_cast<QKeyEvent *>(event));
+    case QEvent::KeyRelease:
+        return keyRelease(button, static_cast<QKeyEvent *>(event));
     case QEvent::FocusOut:
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
     case QEvent::UngrabMouse:
-        if (button == m_drive)
+        if (heldOn(button))
             lose();
         return false;
     case QEvent::EnabledChange:
-        if (button == m_drive && !button->isEnabled())
+        if (heldOn(button) && !button->isEnabled())
             lose();
         return false;
     default:
@@ -115,61 +84,71 @@ bool JogPress::driveButtonEvent(QAbstractButton *button, QEvent *event)
     }
 }
 
-bool JogPress::mousePress(int index, const QMouseEvent *event)
+bool JogPress::mousePress(QAbstractButton *button, int jog, const QMouseEvent *event)
 {
     // Qt follows the press of a double click with a double click event.
-    if (heldOn(index) && m_held->mouse == event->button() && event->type() == QEvent::MouseButtonDblClick)
+    if (heldOn(button) && m_held->mouse == event->button() && event->type() == QEvent::MouseButtonDblClick)
         return false;
-    if (m_held || (event->buttons() & ~event->button()) != Qt::NoButton) {
+    if (m_held || m_stopDown || button == m_keysLeftOn || (event->buttons() & ~event->button()) != Qt::NoButton) {
         // A second button ends the press and starts nothing.
         lose();
-        m_mouseLeftOn = index;
+        m_mouseLeftOn = button;
         watchProgram();
         return true;
     }
-    m_mouseLeftOn = -1;
-    m_window->KeepFocusOffMotion(m_window->stopButton(index / 2));
-    begin({index, 0, event->button()});
-    return false;
+    m_mouseLeftOn = nullptr;
+    const bool left = event->button() == Qt::LeftButton;
+    if (jog < 0) {
+        // A drive button is clicked by the left button only.
+        if (left) {
+            m_window->KeepFocusOffMotion();
+            begin({button, jog, 0, event->button()});
+        }
+        return false;
+    }
+    m_window->KeepFocusOffMotion(m_window->stopButton(jog / 2));
+    begin({button, jog, 0, event->button()});
+    // Qt draws the left button's press; another one, left to the window
+    // behind the button, would read as a click elsewhere.
+    return !left;
 }
 
-bool JogPress::mouseRelease(int index, const QMouseEvent *event)
+bool JogPress::mouseRelease(QAbstractButton *button, const QMouseEvent *event)
 {
-    if (heldOn(index) && m_held->mouse == event->button()) {
+    if (heldOn(button) && m_held->mouse == event->button()) {
         finish();
         return false;
     }
-    if (index == m_mouseLeftOn) {
-        if (event->buttons() == Qt::NoButton)
-            m_mouseLeftOn = -1;
-        watchProgram();
+    if (button == m_mouseLeftOn) {
+        if (event->buttons() == Qt::NoButton) {
+            m_mouseLeftOn = nullptr;
+            watchProgram();
+        }
         return true;
     }
-    if (m_held) {
+    if (m_held)
         lose();
-        return true;
-    }
-    // A release without a press: the release of a press all the same.
-    m_window->JogSW_Release(index);
-    return false;
+    // A release without a press of its own ends nothing.
+    return true;
 }
 
-bool JogPress::keyPress(int index, const QKeyEvent *event)
+bool JogPress::keyPress(QAbstractButton *button, int jog, const QKeyEvent *event)
 {
-    if (event->isAutoRepeat() || TypedChar(event) == 0)
+    // Tab, Shift, Ctrl, Alt and the like neither start nor end a press.
+    if (TypedChar(event) == 0)
         return false;
+    if (isRepeat(event))
+        return true;
     const int key = event->key();
-    if (m_held) {
-        if (heldOn(index) && m_held->key == key)
-            return false;   // the held key again, without a release between: the press goes on
+    if (heldOn(button) && m_held->key == key)
+        return false;   // the held key again, without a release between: the press goes on
+    if (m_held || m_stopDown) {
         // A second key ends the press and starts nothing.
         lose();
-        m_keysLeftOn = index;
-        m_keysLeft.insert(key);
-        watchProgram();
+        leaveKey(button, key);
         return true;
     }
-    if (index == m_keysLeftOn) {
+    if (button == m_keysLeftOn) {
         if (!m_keysLeft.contains(key)) {
             // With a key of an ended press still down it is a chord.
             m_keysLeft.insert(key);
@@ -178,78 +157,158 @@ bool JogPress::keyPress(int index, const QKeyEvent *event)
         // The same key pressed anew: its release went by unseen.
         forgetKeysLeft();
     }
-    begin({index, key, Qt::NoButton});
+    // A jog button is pressed by any key that types; a drive button by the
+    // key that clicks it.
+    if (jog >= 0 || clicksButton(event))
+        begin({button, jog, key, Qt::NoButton});
     return false;
 }
 
-bool JogPress::keyRelease(int index, const QKeyEvent *event)
+bool JogPress::keyRelease(QAbstractButton *button, const QKeyEvent *event)
 {
+    // A release marked as a repeat: the key is still down.
     if (event->isAutoRepeat())
-        return false;
+        return TypedChar(event) != 0;
+    noteRelease(event);
     const int key = event->key();
-    if (heldOn(index) && m_held->key == key) {
+    if (heldOn(button) && m_held->key == key) {
         finish();
         return false;
     }
-    if (index == m_keysLeftOn && m_keysLeft.contains(key)) {
+    if (button == m_keysLeftOn && m_keysLeft.contains(key)) {
         keyLeftUp(key);
         return true;
     }
-    if (m_held) {
+    if (TypedChar(event) == 0)
+        return false;
+    if (m_held)
         lose();
+    // A release without a press of its own ends nothing.
+    return true;
+}
+
+bool JogPress::stopButtonEvent(QAbstractButton *button, QEvent *event, const std::function<void()> &stop)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        pressStop(button, stop);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (button == m_stopDown && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+            stopUp();
+        return true;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!clicksButton(key))
+            return false;
+        if (!isRepeat(key))
+            pressStop(button, stop);
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!clicksButton(key))
+            return false;
+        if (!key->isAutoRepeat()) {
+            noteRelease(key);
+            if (button == m_stopDown)
+                stopUp();
+        }
+        return true;
+    }
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+    case QEvent::UngrabMouse:
+        if (button == m_stopDown)
+            stopUp();
+        return false;
+    case QEvent::EnabledChange:
+        if (button == m_stopDown && !button->isEnabled())
+            stopUp();
+        return false;
+    default:
         return false;
     }
-    // A key released on the focused button without its press: the
-    // release of a press all the same.
-    m_window->JogSW_Release(index);
-    return false;
+}
+
+bool JogPress::isRepeat(const QKeyEvent *event) const
+{
+    // An event made without a time stamp cannot be told from a repeat.
+    return event->isAutoRepeat()
+           || (event->timestamp() != 0 && event->key() == m_releasedKey && event->timestamp() == m_releasedAt);
+}
+
+void JogPress::noteRelease(const QKeyEvent *event)
+{
+    m_releasedKey = event->key();
+    m_releasedAt = event->timestamp();
 }
 
 void JogPress::begin(const Press &press)
 {
     m_held = press;
     watchProgram();
-    m_window->JogSW_Press(press.index);
+    if (press.jog >= 0)
+        m_window->JogSW_Press(press.jog);
 }
 
 void JogPress::finish()
 {
-    const int index = m_held->index;
+    const int jog = m_held->jog;
     m_held.reset();
     watchProgram();
-    m_window->JogSW_Release(index);
+    if (jog >= 0)
+        m_window->JogSW_Release(jog);
 }
 
 void JogPress::lose()
 {
-    loseDrivePress();
+    stopUp();
     if (!m_held)
         return;
     const Press press = *m_held;
     m_held.reset();
-    if (press.key != 0) {
-        if (m_keysLeftOn != press.index)
-            m_keysLeft.clear();
-        m_keysLeftOn = press.index;
-        m_keysLeft.insert(press.key);
-    } else {
-        m_mouseLeftOn = press.index;
-    }
-    watchProgram();
-    if (QPushButton *b = m_window->jogButton(press.index))
-        b->setDown(false);
-    m_window->JogSW_Release(press.index);
-}
-
-void JogPress::loseDrivePress()
-{
-    if (!m_drive)
-        return;
-    m_driveLeft = m_drive;
-    m_drive = nullptr;
+    if (press.key != 0)
+        leaveKey(press.button, press.key);
+    else
+        m_mouseLeftOn = press.button;
     watchProgram();
     // Not drawn pressed, it cannot be clicked by a release, nor by a key.
-    m_driveLeft->setDown(false);
+    if (press.button)
+        press.button->setDown(false);
+    if (press.jog >= 0)
+        m_window->JogSW_Release(press.jog);
+}
+
+void JogPress::pressStop(QAbstractButton *button, const std::function<void()> &stop)
+{
+    if (m_stopDown && m_stopDown != button)
+        m_stopDown->setDown(false);
+    m_stopDown = button;
+    button->setDown(true);
+    watchProgram();
+    // Drawn pressed first: a question the stop asks takes the press away.
+    stop();
+}
+
+void JogPress::stopUp()
+{
+    if (!m_stopDown)
+        return;
+    m_stopDown->setDown(false);
+    m_stopDown = nullptr;
+    watchProgram();
+}
+
+void JogPress::leaveKey(QAbstractButton *button, int key)
+{
+    if (m_keysLeftOn != button)
+        m_keysLeft.clear();
+    m_keysLeftOn = button;
+    m_keysLeft.insert(key);
+    watchProgram();
 }
 
 void JogPress::keyLeftUp(int key)
@@ -262,13 +321,13 @@ void JogPress::keyLeftUp(int key)
 void JogPress::forgetKeysLeft()
 {
     m_keysLeft.clear();
-    m_keysLeftOn = -1;
+    m_keysLeftOn = nullptr;
     watchProgram();
 }
 
 void JogPress::watchProgram()
 {
-    const bool needed = m_held || m_mouseLeftOn >= 0 || !m_keysLeft.isEmpty() || m_drive || m_driveLeft;
+    const bool needed = m_held || m_stopDown || m_mouseLeftOn || !m_keysLeft.isEmpty();
     if (needed == m_watchingProgram)
         return;
     m_watchingProgram = needed;
@@ -297,14 +356,15 @@ bool JogPress::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (((m_held && m_held->mouse != Qt::NoButton) || m_drive) && widget != heldButton())
+        // A click elsewhere lets a held press go, by key as by mouse.
+        if (QAbstractButton *held = heldButton(); held && widget != held)
             lose();
         break;
     case QEvent::KeyPress: {
         // A key that goes elsewhere while the mouse holds a button is a
         // second key all the same.
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (((m_held && m_held->mouse != Qt::NoButton) || m_drive) && widget != heldButton() && !key->isAutoRepeat()
+        if (m_held && m_held->mouse != Qt::NoButton && widget != m_held->button && !key->isAutoRepeat()
             && TypedChar(key) != 0)
             lose();
         break;
@@ -312,19 +372,17 @@ bool JogPress::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         // What was down of an ended press came up elsewhere.
         const bool allUp = static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton;
-        if (m_mouseLeftOn >= 0 && widget != m_window->jogButton(m_mouseLeftOn) && allUp) {
-            m_mouseLeftOn = -1;
+        if (allUp && m_mouseLeftOn && widget != m_mouseLeftOn) {
+            m_mouseLeftOn = nullptr;
             watchProgram();
         }
-        if (m_driveLeft && widget != m_driveLeft && allUp) {
-            m_driveLeft = nullptr;
-            watchProgram();
-        }
+        if (allUp && m_stopDown && widget != m_stopDown)
+            stopUp();
         break;
     }
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat() && m_keysLeftOn >= 0 && widget != m_window->jogButton(m_keysLeftOn))
+        if (!key->isAutoRepeat() && m_keysLeftOn && widget != m_keysLeftOn)
             keyLeftUp(key->key());
         break;
     }

@@ -76,6 +76,17 @@ QString JogSpeedRefusalText(int choice, const QList<int> &axes)
         .arg(one ? names + QStringLiteral(" does") : QStringLiteral("they do"));
 }
 
+QString StopName(const QString &control, const QStringList &axes)
+{
+    return axes.isEmpty() ? control : control + QStringLiteral(" for ") + axes.join(QStringLiteral(", "));
+}
+
+QString StopNotSentText(const QString &what, bool portOpen)
+{
+    return what + (portOpen ? QStringLiteral(" was not sent: the line did not take it.")
+                            : QStringLiteral(" was not sent: the port is not open."));
+}
+
 QString UnitConditionText(int16_t status, int axis)
 {
     const QString letter = AxisLetter(axis);
@@ -98,6 +109,14 @@ QStringList EveryErrorMessage()
     QStringList speedRefusals{QString()};
     for (int choice = 1; choice <= 4; ++choice)
         speedRefusals << JogSpeedRefusalText(choice, {0, 1, 2, 3});
+    QStringList stops;
+    for (int axis = 0; axis < kAxes; ++axis)
+        stops << QStringLiteral("%1 STOP").arg(AxisLetter(axis));
+    const QStringList every{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("U")};
+    stops << StopName(kHomeStopName, every) << StopName(kDriveStopName, every);
+    for (const QString &stop : stops)
+        for (bool portOpen : {false, true})
+            refusals << StopNotSentText(stop, portOpen);
     QStringList conditions{QString()};
     for (int axis = 0; axis < kAxes; ++axis)
         for (int16_t status : {0x01, 0x02, 0x80})

@@ -53,6 +53,17 @@ QString JogSpeedRefusalText(int choice, const QList<int> &axes);
 inline const QString kNothingSent = QStringLiteral("nothing was sent.");
 inline const QString kJogNotSent = QStringLiteral("the jog was not sent.");
 
+// The stop controls that stop the ticked axes, as the operator is told of them.
+inline const QString kHomeStopName = QStringLiteral("Home search Stop");
+inline const QString kDriveStopName = QStringLiteral("Program/Index Stop");
+
+// A stop control named for the operator with the axes it stops:
+// "Home search Stop for X, Z", or the control alone without axes.
+QString StopName(const QString &control, const QStringList &axes);
+// The display's note for a stop the line did not take: `what` (StopName, or
+// "X STOP") and why, the port closed or the write refused.
+QString StopNotSentText(const QString &what, bool portOpen);
+
 // The unit's message for the first limit or alarm condition in the status
 // byte of `axis` (X LIMIT+, X LIMIT-, X ALARM); empty when it shows none.
 QString UnitConditionText(int16_t status, int axis);

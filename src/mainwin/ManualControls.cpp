@@ -2,6 +2,7 @@
 // speed choice, the amount, speed and register boxes and the speed up-down
 // controls.
 
+#include "mainwin/JogPress.h"
 #include "mainwin/ManualEvents.h"
 #include "mainwin/ManualSend.h"
 #include "mainwin/frmMain.h"
@@ -65,13 +66,14 @@ QString withoutLeadingBlanks(const QString &s)
 void frmMain::wireManualControls()
 {
     auto *events = new ManualEvents(this);
+    m_manualEvents = events;
 
     for (int i = 0; i < 8; ++i)
         events->watch(jogButton(i), ManualEvents::JogButton, i);
     const std::array<QPushButton *, 4> clears{X_CLEAR_SW, Y_CLEAR_SW, Z_CLEAR_SW, U_CLEAR_SW};
     const std::array<UpDown *, 4> upDowns{UpDown1, UpDown2, UpDown3, UpDown4};
     for (int a = 0; a < kAxes; ++a) {
-        connect(stopButton(a), &QPushButton::clicked, this, [this, a] { STOP_SW_Click(a); });
+        events->watchStop(stopButton(a), [this, a] { STOP_SW_Click(a); });
         connect(clears[a], &QPushButton::clicked, this, [this, a] { CLEAR_SW_Click(a); });
         events->watch(positionBox(a), ManualEvents::DisplayBox, a);
         events->watch(speedBox(a), ManualEvents::DisplayBox, 4 + a);
@@ -103,23 +105,21 @@ void frmMain::wireManualControls()
     connect(UpDown5, &UpDown::Change, this, &frmMain::UpDown5_Change);
     connect(PrgStart, &QPushButton::clicked, this, &frmMain::PrgStart_Click);
     connect(PrgStep, &QPushButton::clicked, this, &frmMain::PrgStep_Click);
-    connect(PrgStop, &QPushButton::clicked, this, &frmMain::PrgStop_Click);
+    events->watchStop(PrgStop, [this] { PrgStop_Click(); });
     for (QPushButton *drive : {HomeStarSW, PrgStart, PrgStep})
         events->watch(drive, ManualEvents::DriveButton, 0);
     events->watch(RegNo, ManualEvents::StartRegister, 0);
     EntryEditing::watch(RegNo, [this](int &key) { RegNo_KeyPress(key); });
     connect(RegNo, &QLineEdit::textChanged, this, &frmMain::RegNo_Change);
     connect(HomeStarSW, &QPushButton::clicked, this, &frmMain::HomeStarSW_Click);
-    connect(Command6, &QPushButton::clicked, this, &frmMain::Command6_Click);
+    events->watchStop(Command6, [this] { Command6_Click(); });
 
-    // A key held on a button that sends to the unit (or teaches) acts once.
-    for (int i = 0; i < 8; ++i)
-        ActOnceWhileHeld(jogButton(i));
-    for (int a = 0; a < kAxes; ++a) {
-        ActOnceWhileHeld(stopButton(a));
-        ActOnceWhileHeld(clears[a]);
-    }
-    for (QPushButton *b : {HomeStarSW, Command6, PrgStart, PrgStep, PrgStop, AbsPoSet})
+    // A key held on a button that acts at its release (a clear, a start, a
+    // teach) acts once. The jog and stop buttons judge their repeats in
+    // their owner: a stop never waits to see whether a key repeats.
+    for (QPushButton *b : clears)
+        ActOnceWhileHeld(b);
+    for (QPushButton *b : {HomeStarSW, PrgStart, PrgStep, AbsPoSet})
         ActOnceWhileHeld(b);
 }
 
@@ -157,37 +157,88 @@ void frmMain::JogSW_Press(int index)
     MonitorHold pause;
     if (!SendJogSpeed(axis))
         return;
-    if (count)
+    if (count) {
         MSComm1->Output(QLatin1String(kPresetHeads[index]) + QString::number(*count) + u'\r');
-    else
-        MSComm1->Output(QLatin1String(kJogLines[index]) + u'\r');
+    } else if (MSComm1->Output(QLatin1String(kJogLines[index]) + u'\r') == MSComm::NoError) {
+        // It runs until a stop of the axis goes out; closing sends one.
+        m_jogUnstopped[size_t(axis)] = true;
+    }
 }
 
 void frmMain::JogSW_Release(int index)
 {
-    if (index < 0 || index >= 8 || !MSComm1->PortOpen())
+    if (index < 0 || index >= 8)
         return;
-    const int axis = index / 2;
-    const QString stop = AxisCommand("STO", axis);
     // Ending a Scan jog is a stop: it goes out even while the line is held,
     // leaving the monitor and the holder alone.
-    if (LineHeld()) {
-        if (Option1->isChecked())
-            MSComm1->Output(stop);
+    if (Option1->isChecked()) {
+        SendAxisStop(index / 2, false);
         return;
     }
-    MonitorHold pause;
-    if (Option1->isChecked())
-        MSComm1->Output(stop);
+    // Otherwise the release only gives the monitor its full period again.
+    if (MSComm1->PortOpen() && !LineHeld()) {
+        MonitorHold pause;
+    }
 }
 
 void frmMain::STOP_SW_Click(int axis)
 {
-    if (!validAxis(axis) || !MSComm1->PortOpen())
-        return;
-    // An axis can always be stopped.
-    StopWrite write(*MSComm1, axis == 0);
-    MSComm1->Output(AxisCommand("STO", axis));
+    // An axis can always be stopped; the X STOP throws unread input away.
+    if (validAxis(axis))
+        SendAxisStop(axis, axis == 0);
+}
+
+bool frmMain::SendAxisStop(int axis, bool dropInput)
+{
+    if (!validAxis(axis))
+        return false;
+    const bool sent = SendStop(QStringLiteral("%1 STOP").arg(AxisLetter(axis)), {AxisCommand("STO", axis)},
+                               dropInput ? StopPause::MonitorAndInput : StopPause::Monitor);
+    if (sent)
+        m_jogUnstopped[size_t(axis)] = false;
+    return sent;
+}
+
+bool frmMain::SendStop(const QString &what, const QStringList &writes, StopPause pause)
+{
+    if (!MSComm1->PortOpen()) {
+        TellStopNotSent(what);
+        return false;
+    }
+    std::optional<StopWrite> write;
+    if (pause != StopPause::None)
+        write.emplace(*MSComm1, pause == StopPause::MonitorAndInput);
+    if (WriteStop(writes))
+        return true;
+    TellStopNotSent(what);
+    return false;
+}
+
+bool frmMain::WriteStop(const QStringList &writes)
+{
+    for (const QString &text : writes)
+        if (MSComm1->Output(text) != MSComm::NoError)
+            return false;
+    return true;
+}
+
+void frmMain::TellStopNotSent(const QString &what)
+{
+    // In the display, not in a box: a box would stand in the way of the
+    // next stop. It stays until the line is opened or used again.
+    m_lineRefusal = StopNotSentText(what, MSComm1->PortOpen());
+    showErrorMessage();
+}
+
+void frmMain::StopHeldMotion()
+{
+    // A press still held ends with its stop; a jog that runs until stopped
+    // gets one. The line is still open here.
+    if (m_manualEvents)
+        m_manualEvents->presses()->letGo();
+    for (int axis = 0; axis < kAxes; ++axis)
+        if (m_jogUnstopped[size_t(axis)])
+            SendAxisStop(axis, false);
 }
 
 void frmMain::CLEAR_SW_Click(int axis)

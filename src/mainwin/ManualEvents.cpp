@@ -7,7 +7,8 @@
 #include <QEvent>
 #include <QWidget>
 
-ManualEvents::ManualEvents(frmMain *window) : ControlEvents(window), m_window(window), m_jogs(new JogPress(window))
+ManualEvents::ManualEvents(frmMain *window)
+    : ControlEvents(window), m_window(window), m_jogs(new JogPress(window, this))
 {
 }
 
@@ -21,22 +22,34 @@ void ManualEvents::watch(QWidget *widget, Kind kind, int index)
         widget->setFocusPolicy(Qt::TabFocus);
 }
 
+void ManualEvents::watchStop(QAbstractButton *button, std::function<void()> stop)
+{
+    if (!button)
+        return;
+    // The mouse and the keys never click it: its press takes them.
+    QObject::connect(button, &QAbstractButton::clicked, this, stop);
+    m_stops.insert(button, std::move(stop));
+    button->installEventFilter(this);
+}
+
 bool ManualEvents::controlEvent(QObject *watched, QEvent *event)
 {
+    if (const auto stop = m_stops.constFind(watched); stop != m_stops.constEnd()) {
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        return button && m_jogs->stopButtonEvent(button, event, *stop);
+    }
+
     const auto it = m_watched.constFind(watched);
     if (it == m_watched.constEnd())
         return false;
     const Kind kind = it->first;
     const int index = it->second;
 
-    if (kind == JogButton)
-        return m_jogs->buttonEvent(index, event);
-
-    if (kind == DriveButton) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_window->KeepFocusOffMotion();
+    if (kind == JogButton || kind == DriveButton) {
         auto *button = qobject_cast<QAbstractButton *>(watched);
-        return button && m_jogs->driveButtonEvent(button, event);
+        if (!button)
+            return false;
+        return kind == JogButton ? m_jogs->buttonEvent(button, index, event) : m_jogs->driveButtonEvent(button, event);
     }
 
     if (kind == DisplayBox) {

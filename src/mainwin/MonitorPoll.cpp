@@ -85,9 +85,16 @@ void frmMain::EndFinishedDrives()
         }
     if (ProgramWasActive != 1)
         return;
+    // A drive started since is not among those the unit reported ended: it
+    // is looked at again once the unit has told of it.
+    bool unreported = false;
     for (int axis = 0; axis < kAxes; ++axis) {
         if (ProgramStarted[axis] != 1)
             continue;
+        if (ProgramUnreported[axis] == 1) {
+            unreported = true;
+            continue;
+        }
         MSComm1->Output(QStringLiteral("EDP ") + AxisLetter(axis) + u'\r');
         ProgramPaused[axis] = 0;
         ProgramStarted[axis] = 0;
@@ -95,7 +102,7 @@ void frmMain::EndFinishedDrives()
         box->clear();
         box->repaint();
     }
-    ProgramWasActive = 0;
+    ProgramWasActive = unreported ? 1 : 0;
 }
 
 void frmMain::WatchSilence(bool polling)

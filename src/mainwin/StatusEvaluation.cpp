@@ -17,8 +17,13 @@ void frmMain::EvaluateStatus(const QString &line)
     // Every axis's running flag follows its own byte (4-axis unit only).
     if (fourAxis) {
         for (int a = 0; a < f.axes; ++a)
-            if (f.status[a])
+            if (f.status[a]) {
                 ProgramActive[a] = (*f.status[a] & 0x20) ? 1 : 0;
+                // Reported running, or not running in answer to a query
+                // written after the start: from now on the unit says.
+                if (ProgramActive[a] == 1 || Link->StatusAnswered() > m_statusAskedAtStart[a])
+                    ProgramUnreported[a] = 0;
+            }
     }
 
     // The first condition in the order X LIMIT+, X LIMIT-, X ALARM, Y ... is

@@ -2,6 +2,7 @@
 #include "platform/OpenEntries.h"
 
 #include "mainwin/frmIo.h"
+#include "mainwin/ManualEvents.h"
 #include "link/MonitorHold.h"
 #include "mainwin/ScaleOnMain.h"
 #include "platform/FitToText.h"
@@ -108,8 +109,10 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::CloseProgram()
 {
-    // Nothing typed is dropped without a word: it is stored, or its refusal
-    // says why.
+    // What moves by a press held or a jog never stopped is stopped before
+    // anything else, then nothing typed is dropped without a word: it is
+    // stored, or its refusal says why.
+    StopHeldMotion();
     StoreOpenEntries();
     SaveSettings();
     return true;
@@ -117,6 +120,8 @@ bool frmMain::CloseProgram()
 
 frmMain::~frmMain()
 {
+    // Taken first: a press held now ends nowhere while the controls go.
+    delete m_manualEvents;
     if (mainWindow == this) {
         mainWindow = nullptr;
         SetMonitorTimer(nullptr);

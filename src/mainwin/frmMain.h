@@ -23,6 +23,7 @@
 
 class DownloadWords;
 class Lamp;
+class ManualEvents;
 class MSComm;
 class ProgramTable;
 class QAction;
@@ -57,6 +58,11 @@ public:
     std::array<int16_t, kAxes> IndexActive{};
     std::array<int16_t, kAxes> IndexPaused{};
     int16_t ProgramWasActive = 0;
+    // A program drive started here (Run or Step) on which the unit has not
+    // reported yet (no status reply to a query written after the start has
+    // come) and whose end was not sent: Stop pauses it all the same, and the
+    // monitor's end of finished drives leaves it alone.
+    std::array<int16_t, kAxes> ProgramUnreported{};
     // Last accepted entry texts, put back when a typed value is refused
     std::array<QString, kAxes> SavedSpeedText{};
     QString SavedRegNoText;
@@ -216,6 +222,20 @@ public:
     void HomeStarSW_Click();
     void Command6_Click();
 
+    // Every stop goes out through SendStop, whatever holds the line
+    // (StopWrite): `writes` in order, around them the monitor paused (and
+    // unread input thrown away) as `pause` says. A stop the line cannot take
+    // (the port closed, a write refused) is told at once in the error
+    // message display, named by `what` ("X STOP"), where it stands in the
+    // way of no next stop. True when it went out.
+    enum class StopPause { None, Monitor, MonitorAndInput };
+    bool SendStop(const QString &what, const QStringList &writes, StopPause pause);
+    bool SendAxisStop(int axis, bool dropInput);   // "STO" and the axis letter
+    // Ends what the program holds in motion before the line closes: a held
+    // press ends with its stop, and a jog started here that runs until
+    // stopped gets its stop. A program drive runs on in the unit.
+    void StopHeldMotion();
+
     // Working state of these handlers.
     std::array<int, 4> speedRestoreDepth{};
     int regNoRestoreDepth = 0;
@@ -344,11 +364,18 @@ private:
     void StartupParameterUpload();
     void EndFinishedDrives();
     void WatchSilence(bool polling);
+    bool WriteStop(const QStringList &writes);   // false at the first write the line does not take
+    void TellStopNotSent(const QString &what);
+    ManualEvents *m_manualEvents = nullptr;   // and the owner of the motion buttons' presses
+    std::array<bool, kAxes> m_jogUnstopped{};   // a jog line went out and no stop of its axis since
+    // The status queries written when each axis's program drive was started.
+    std::array<quint64, kAxes> m_statusAskedAtStart{};
+    void ProgramStartWritten(int axis);
     void LineClosedUnder();
     SilenceWatch m_silence;
     LineTrouble m_lineTrouble = LineTrouble::None;
     QString m_unitMessage;
-    QString m_lineRefusal;   // the last command refused for a transfer's sake
+    QString m_lineRefusal;   // the last command refused for a transfer's sake, or stop not sent
     // The axes whose speed choice m_speedRefusedChoice could not be sent for
     // the value of its parameter; shown until it is sent, another choice is
     // made or the parameter holds a number again.

@@ -3,8 +3,10 @@
 // system repeats it as a release followed at once by a press, both with the
 // time stamp of the moment of repeating, and marks such a pair as a repeat
 // only when the press has already arrived as the release is read; a held
-// Space would then click a button, and a held key start a jog, at every
-// unmarked pair. On a control watched here no repeat reaches the control or
+// Space would then click a button at every unmarked pair. For a button that
+// acts at its release (a start, a clear) the wait costs nothing; a stop,
+// which may not wait, is never watched here. On a control watched here no
+// repeat reaches the control or
 // its filters: a marked repeat is dropped, and a release is held back until
 // it shows whether a press of the same key with the same time stamp
 // follows (the two are dropped together) or not (the release goes on, at

@@ -42,10 +42,16 @@ private slots:
     void indexDrive_data();
     void indexDrive();
     void stopAsksAxisByAxis();
+    void stopWhicheverKindChosen_data();
+    void stopWhicheverKindChosen();
+    void stopPausesEveryAxisBeforeAsking();
     void runOwnsTheLineWhileItYields();
     void ioWindowOpenedWhileRunYields();
     void monitorPollsAndEndsDrives();
     void monitorEndsAgainAfterStopEnded();
+    void monitorLeavesADriveStartedSince();
+    void statusAnsweredAfterTheStart_data();
+    void statusAnsweredAfterTheStart();
     void startRegisterText_data();
     void startRegisterText();
     void driveKindChoice();
@@ -119,7 +125,12 @@ void TestDrives::programDrive_data()
     const Row fourAxis[] = {
         {"run", "run", "PRG #12|", "100", false},
         {"run twice restarts", "run run", "PRG #12|PRG #12|", "100", false},
-        {"stop before the unit reports", "run stop", "PRG #12|", "100", false},
+        {"stop before the unit reports", "run stop", "PRG #12|PST #|", "101", false},
+        {"stop after a status from before the start", "run nobit stop", "PRG #12|PST #|", "101", false},
+        {"end before the unit reports", "run stop stop:ok", "PRG #12|PST #|EDP #|", "100", true},
+        {"ended drive is not stopped again", "run stop stop:ok stop", "PRG #12|PST #|EDP #|", "100", true},
+        {"stepped drive stopped", "step stop", "PSP #|PRG #12|PST #|", "101", false},
+        {"unit reports it ended", "run bit nobit stop", "PRG #12|", "100", false},
         {"pause", "run bit stop", "PRG #12|PST #|", "111", false},
         {"resume", "run bit stop run", "PRG #12|PST #|PRS #|", "110", false},
         {"end", "run bit stop stop:ok", "PRG #12|PST #|EDP #|", "100", true},
@@ -137,7 +148,8 @@ void TestDrives::programDrive_data()
     const Row twoAxis[] = {
         {"run is active at once", "run", "PRG #12|", "110", false},
         {"pause and end", "run stop stop:ok", "PRG #12|PST #|EDP #|", "100", true},
-        {"stepped drive is not active", "step stop", "PSP #|PRG #12|", "100", false},
+        {"stepped drive stopped", "step stop", "PSP #|PRG #12|PST #|", "101", false},
+        {"stepped drive ended", "step stop stop:ok", "PSP #|PRG #12|PST #|EDP #|", "100", true},
     };
     for (int a = 0; a < 4; ++a) {
         for (const Row &r : fourAxis)
@@ -246,6 +258,66 @@ void TestDrives::stopAsksAxisByAxis()
     QCOMPARE(m_rig->wire(), QString());
 }
 
+void TestDrives::stopWhicheverKindChosen_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("started");   // 13 Run with Program chosen, 12 Run with Index, 0 Step with neither
+    QTest::addColumn<int>("chosen");    // the kind chosen when Stop is pressed
+    QTest::addColumn<QString>("bytes");
+    for (const char *model : {"4", "2"}) {
+        QTest::addRow("%s-axis program drive, Index chosen", model) << model << 13 << 12 << "PRG X12|PST X|";
+        QTest::addRow("%s-axis program drive, neither chosen", model) << model << 13 << 0 << "PRG X12|PST X|";
+        QTest::addRow("%s-axis index drive, Program chosen", model) << model << 12 << 13 << "IDX X12|IST X|";
+        QTest::addRow("%s-axis index drive, neither chosen", model) << model << 12 << 0 << "IDX X12|IST X|";
+        QTest::addRow("%s-axis stepped, neither chosen", model) << model << 0 << 0 << "PSP X|PRG X12|PST X|";
+    }
+}
+
+// Stop pauses the drive the program started whichever drive kind is chosen
+// when it is pressed.
+void TestDrives::stopWhicheverKindChosen()
+{
+    QFETCH(QString, model);
+    QFETCH(int, started);
+    QFETCH(int, chosen);
+    QFETCH(QString, bytes);
+    setUp(model, started, 0);
+    frmMain *w = m_rig->w;
+    started == 0 ? w->PrgStep->click() : w->PrgStart->click();
+    SetOption(w->Option12, chosen == 12);
+    SetOption(w->Option13, chosen == 13);
+    w->PrgStop->click();
+    QCOMPARE(m_rig->wire(), bytes);
+}
+
+// X's drive is paused, Y's runs: Stop pauses Y before it asks about ending
+// X, and the monitor is not held while the question stands.
+void TestDrives::stopPausesEveryAxisBeforeAsking()
+{
+    setUp(QStringLiteral("4"), 13, 0);
+    frmMain *w = m_rig->w;
+    w->PrgAxisY->setChecked(true);
+    w->ProgramStarted[0] = w->ProgramActive[0] = w->ProgramPaused[0] = 1;
+    w->ProgramStarted[1] = w->ProgramActive[1] = 1;
+    w->Timer1->stop();
+    QString wireAtQuestion;
+    bool monitorAtQuestion = false;
+    m_rig->dialogs.onShown([&](const ShownBox &) {
+        wireAtQuestion = m_rig->wire();
+        monitorAtQuestion = w->Timer1->isActive();
+    });
+    m_rig->dialogs.answer(MsgResult::Ok);
+    w->PrgStop->click();
+    QCOMPARE(m_rig->dialogs.texts(), QStringList{"Do you finish an Program drive? ( X-axis )"});
+    QCOMPARE(wireAtQuestion, QStringLiteral("PST Y|"));
+    QVERIFY(monitorAtQuestion);
+    QCOMPARE(m_rig->wire(), QStringLiteral("EDP X|"));
+    QCOMPARE(QStringLiteral("%1%2 %3%4").arg(w->ProgramActive[0]).arg(w->ProgramPaused[0])
+                 .arg(w->ProgramActive[1]).arg(w->ProgramPaused[1]),
+             QStringLiteral("00 11"));
+    QVERIFY(w->Timer1->isActive());
+}
+
 void TestDrives::runOwnsTheLineWhileItYields()
 {
     setUp(QStringLiteral("4"), 13, 1);
@@ -334,6 +406,81 @@ void TestDrives::monitorEndsAgainAfterStopEnded()
     QCOMPARE(MainWindow()->ProgramStarted[1], 0);
 }
 
+// X's program ends in the unit; Y is started before the next tick. That
+// tick ends X only: Y's drive was started after the unit last reported, and
+// is ended once the unit has reported it running and then ended.
+void TestDrives::monitorLeavesADriveStartedSince()
+{
+    setUp(QStringLiteral("4"), 13, 0);
+    frmMain *w = m_rig->w;
+    // Ticks that send no query: both replies are awaited.
+    MainWindow()->Link->SpeedReplyPending = MainWindow()->Link->PositionReplyPending = 1;
+    auto tick = [w](int16_t state) {
+        w->MonitorState = state;
+        w->Timer1_Timer();
+    };
+    w->PrgStart->click();
+    w->EvaluateStatus(statusLine(g.UnitModel, 0));
+    tick(0);
+    QCOMPARE(w->ProgramWasActive, 1);
+    w->EvaluateStatus(statusLine(g.UnitModel, -1));
+    w->PrgAxisX->setChecked(false);
+    w->PrgAxisY->setChecked(true);
+    w->PrgStart->click();
+    QCOMPARE(m_rig->wire(), QStringLiteral("PRG X12|PRG Y12|"));
+    tick(3);
+    QCOMPARE(m_rig->wire(), QStringLiteral("EDP X|"));
+    QCOMPARE(w->ProgramStarted[1], 1);
+    QCOMPARE(w->registerBox(1)->text(), QStringLiteral("5"));
+    // Y runs, then ends: now it is ended.
+    w->EvaluateStatus(statusLine(g.UnitModel, 1));
+    tick(3);
+    w->EvaluateStatus(statusLine(g.UnitModel, -1));
+    tick(3);
+    QCOMPARE(m_rig->wire(), QStringLiteral("EDP Y|"));
+    QCOMPARE(w->ProgramStarted[1], 0);
+}
+
+void TestDrives::statusAnsweredAfterTheStart_data()
+{
+    QTest::addColumn<bool>("askedAfter");   // the status query went out after the start
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("endCheck");
+    QTest::newRow("asked before the start") << false << "PST X|" << "";
+    QTest::newRow("asked after the start") << true << "" << "EDP X|";
+}
+
+// Y's drive ended earlier; X is started, and a status reply shows no drive
+// running. A reply to a query written before the start tells nothing of X:
+// Stop pauses it and the end check leaves it. One to a query written after
+// it says X's drive has ended: Stop leaves it and the end check ends it.
+void TestDrives::statusAnsweredAfterTheStart()
+{
+    QFETCH(bool, askedAfter);
+    QFETCH(QString, stop);
+    QFETCH(QString, endCheck);
+    setUp(QStringLiteral("4"), 13, 0);
+    frmMain *w = m_rig->w;
+    w->ProgramWasActive = 1;
+    auto askStatus = [w] {
+        w->MonitorState = 2;
+        w->Timer1_Timer();
+    };
+    if (!askedAfter)
+        askStatus();
+    w->PrgStart->click();
+    if (askedAfter)
+        askStatus();
+    QCOMPARE(m_rig->wire(), askedAfter ? QStringLiteral("PRG X12|INR XYZU|") : QStringLiteral("INR XYZU|PRG X12|"));
+    m_rig->pty.send("INR X00 Y00 Z00 U00, 00000000 0000\r");
+    QVERIFY(WaitUntil([w] { return w->MonitorState == 3; }, kEventWaitMs) == WaitResult::Done);
+    w->PrgStop->click();
+    QCOMPARE(m_rig->wire(), stop);
+    MainWindow()->Link->PositionReplyPending = 1;
+    w->Timer1_Timer();
+    QCOMPARE(m_rig->wire(), endCheck);
+}
+
 void TestDrives::startRegisterText_data()
 {
     QTest::addColumn<QString>("regNo");
@@ -366,10 +513,12 @@ void TestDrives::driveKindChoice()
     w->PrgStop->click();
     QVERIFY(w->Timer1->isActive());
     QCOMPARE(m_rig->wire(), QString());
-    // Step does not look at the kind.
+    // Step does not look at the kind, nor does Stop for the drives it started.
     w->PrgStep->click();
     QCOMPARE(m_rig->wire(), QStringLiteral("PSP X|PRG X12|PSP U|PRG U12|"));
     QCOMPARE(MainWindow()->ProgramActive[0], 0);
+    w->PrgStop->click();
+    QCOMPARE(m_rig->wire(), QStringLiteral("PST X|PST U|"));
     // Index disables Step, Program enables it again.
     w->Option12->setChecked(true);
     QVERIFY(!w->PrgStep->isEnabled());

@@ -188,9 +188,11 @@ void TestGreyed::hiddenTicksNameNoAxis()
         QCOMPARE(m_main->prgAxisBox(a)->checkState(), Qt::Checked);
         QCOMPARE(m_main->homeAxisBox(a)->isVisibleTo(m_main), a < 2);
         QCOMPARE(m_main->prgAxisBox(a)->isVisibleTo(m_main), a < 2);
-        // Every axis not started, and running where Stop looks.
-        m_main->ProgramStarted[a] = m_main->ProgramPaused[a] = m_main->IndexPaused[a] = 0;
-        m_main->ProgramActive[a] = m_main->IndexActive[a] = 1;
+        // Every axis not started, and running a drive of the kind chosen.
+        m_main->ProgramStarted[a] = m_main->ProgramUnreported[a] = m_main->ProgramPaused[a] = 0;
+        m_main->IndexPaused[a] = 0;
+        m_main->ProgramActive[a] = kind == 13 ? 1 : 0;
+        m_main->IndexActive[a] = kind == 12 ? 1 : 0;
     }
     SetOption(kind == 12 ? m_main->Option12 : m_main->Option13, true);
     auto *b = m_main->findChild<QPushButton *>(button);

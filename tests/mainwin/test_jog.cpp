@@ -11,6 +11,8 @@
 #include "params/ParamExchange.h"
 #include "params/ParamRequests.h"
 #include "program/ProgramTable.h"
+#include "StopRoads.h"
+#include "platform/AppInfo.h"
 #include "platform/ControlEvents.h"
 #include "platform/Controls.h"
 #include "platform/EventPump.h"
@@ -70,6 +72,8 @@ private slots:
     void speedFromParameterValue_data();
     void speedFromParameterValue();
     void keyPressesJog();
+    void keysThatTypeNothing_data();
+    void keysThatTypeNothing();
     void heldKeySendsOnce_data();
     void heldKeySendsOnce();
     void scanJogEndsWhenPressIsLost_data();
@@ -78,6 +82,16 @@ private slots:
     void scanJogEndsWhenTheHandLeaves();
     void drivePressEndsWhenTheHandLeaves_data();
     void drivePressEndsWhenTheHandLeaves();
+    void driveKeyPressLetGo_data();
+    void driveKeyPressLetGo();
+    void stopWrittenWithinItsEvent_data();
+    void stopWrittenWithinItsEvent();
+    void stopGoesOutWhenTheHandLeaves_data();
+    void stopGoesOutWhenTheHandLeaves();
+    void stopOnAClosedLineIsTold_data();
+    void stopOnAClosedLineIsTold();
+    void closingStopsWhatIsHeld_data();
+    void closingStopsWhatIsHeld();
     void stopButtons();
     void clearButtons_data();
     void clearButtons();
@@ -91,6 +105,10 @@ private:
     void setMode(Mode m);
     void press(int index) { QTest::mousePress(m_rig->w->jogButton(index), Qt::LeftButton); }
     void release(int index) { QTest::mouseRelease(m_rig->w->jogButton(index), Qt::LeftButton); }
+    // X ticked for the home search and the program drive, Program chosen,
+    // register 0, the window shown and active; false when it did not
+    // become active.
+    bool showWithXTicked();
     ManualRig *m_rig = nullptr;
 };
 
@@ -413,15 +431,69 @@ void TestJog::keyPressesJog()
     frmMain *w = m_rig->w;
     QPushButton *b = w->jogButton(2);   // YP_SW
     SetOption(w->Option7, false);
-    // Scan: a key press jogs, its release stops; a release without a press stops too.
+    // Scan: a key press jogs, its release stops.
     setMode(Scan);
     QTest::keyPress(b, Qt::Key_A);
     QTest::keyRelease(b, Qt::Key_A);
-    QTest::keyRelease(b, Qt::Key_Shift);
-    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +Y|STO Y|STO Y|"));
+    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +Y|STO Y|"));
     // Tab moves the focus and jogs nothing.
     QTest::keyPress(b, Qt::Key_Tab);
     QCOMPARE(m_rig->wire(), QString());
+}
+
+void TestJog::keysThatTypeNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");   // held with the key
+    QTest::addColumn<bool>("press");      // pressed before its release, or released alone
+    QTest::addColumn<bool>("jogHeld");    // a Scan jog of Y held by Space on YP_SW meanwhile
+    const QList<std::tuple<const char *, Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},       {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Shift", Qt::Key_Shift, Qt::NoModifier},   {"Ctrl", Qt::Key_Control, Qt::NoModifier},
+        {"Alt", Qt::Key_Alt, Qt::NoModifier},       {"Menu key", Qt::Key_Menu, Qt::NoModifier}};
+    for (const auto &[name, key, modifiers] : keys)
+        for (bool jogHeld : {false, true}) {
+            // Tab takes the focus, and with it the held jog, away.
+            if (jogHeld && (key == Qt::Key_Tab || key == Qt::Key_Backtab))
+                continue;
+            QTest::addRow("%s%s", name, jogHeld ? ", jog held" : ", home search running")
+                << int(key) << int(modifiers) << true << jogHeld;
+        }
+    QTest::newRow("Space released alone") << int(Qt::Key_Space) << 0 << false << false;
+    QTest::newRow("A released alone") << int(Qt::Key_A) << 0 << false << false;
+}
+
+// A key that types nothing, pressed or released on a jog button, starts and
+// ends nothing: during a home search it sends no stop that would end it; on
+// a held jog it is no second key. A release ends only a press its button
+// started.
+void TestJog::keysThatTypeNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, press);
+    QFETCH(bool, jogHeld);
+    frmMain *w = m_rig->w;
+    setMode(Scan);
+    w->HomeAxisY->setChecked(true);
+    w->HomeStarSW->click();
+    QCOMPARE(m_rig->wire(), QStringLiteral("HOM Y |"));
+    if (jogHeld) {
+        w->YP_SW->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(w->YP_SW, Qt::Key_Space);
+        QCOMPARE(m_rig->wire(), QStringLiteral("SPD ,1100|JOG +Y|"));
+    }
+    for (QPushButton *b : {w->YM_SW, w->YP_SW}) {
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        if (press)
+            QTest::keyPress(b, Qt::Key(key), mods);
+        QTest::keyRelease(b, Qt::Key(key), mods);
+    }
+    QCOMPARE(m_rig->wire(), QString());
+    if (jogHeld) {
+        QTest::keyRelease(w->YP_SW, Qt::Key_Space);
+        QCOMPARE(m_rig->wire(), QStringLiteral("STO Y|"));
+    }
 }
 
 void TestJog::heldKeySendsOnce_data()
@@ -430,35 +502,48 @@ void TestJog::heldKeySendsOnce_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("marked");    // whether the system marks the repeats
+    QTest::addColumn<bool>("heldBack");  // its repeats are judged before the button sees them
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("released");
     const char *modeNames[] = {"Scan", "Continuous", "Preset"};
     const QString moves[] = {"SPD ,1100|JOG +Y|", "SPD ,1100|JOG +Y|", "SPD ,1100|PIC ,12|"};
     for (int m = Scan; m <= Preset; ++m)
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
-            for (bool marked : {true, false})
+            for (bool marked : {true, false}) {
+                // An unmarked release is taken as the key coming up: a Scan
+                // jog stops there, early rather than late.
+                const bool stopsEarly = m == Scan && !marked;
                 QTest::addRow("YP_SW %s, %s, repeats %s", modeNames[m], key == Qt::Key_Space ? "Space" : "Return",
                               marked ? "marked" : "unmarked")
-                    << "YP_SW" << m << int(key) << marked << moves[m] << QString(m == Scan ? "STO Y|" : "");
+                    << "YP_SW" << m << int(key) << marked << false
+                    << moves[m] + QString(stopsEarly ? "STO Y|" : "")
+                    << QString(m == Scan && !stopsEarly ? "STO Y|" : "");
+            }
+    // A stop goes out at the press of Space, once.
+    const QList<std::pair<const char *, const char *>> stops = {
+        {"X_STOP_SW", "STO X|"}, {"Command6", "OGE X|"}, {"PrgStop", "PST X|"}};
+    for (const auto &[name, line] : stops)
+        for (bool marked : {true, false})
+            QTest::addRow("%s, Space, repeats %s", name, marked ? "marked" : "unmarked")
+                << name << int(Scan) << int(Qt::Key_Space) << marked << false << line << "";
     // Space clicks the other buttons at its release.
     const QList<std::pair<const char *, const char *>> buttons = {
-        {"X_STOP_SW", "STO X|"}, {"Y_CLEAR_SW", "CLL Y|"}, {"HomeStarSW", "HOM X |"}, {"Command6", "OGE X|"},
-        {"PrgStart", "PRG X7|"}, {"PrgStep", "PSP X|PRG X7|"}, {"PrgStop", "PST X|"}};
+        {"Y_CLEAR_SW", "CLL Y|"}, {"HomeStarSW", "HOM X |"}, {"PrgStart", "PRG X7|"}, {"PrgStep", "PSP X|PRG X7|"}};
     for (const auto &[name, line] : buttons)
         for (bool marked : {true, false})
             QTest::addRow("%s, Space, repeats %s", name, marked ? "marked" : "unmarked")
-                << name << int(Scan) << int(Qt::Key_Space) << marked << "" << line;
+                << name << int(Scan) << int(Qt::Key_Space) << marked << true << "" << line;
 }
 
 // A key held on a button: the system repeats it as release and press pairs
-// with one time stamp, marked as repeats or not. The button acts once, the
-// Scan jog stops at the real release.
+// with one time stamp, marked as repeats or not. The button acts once.
 void TestJog::heldKeySendsOnce()
 {
     QFETCH(QString, button);
     QFETCH(int, mode);
     QFETCH(int, key);
     QFETCH(bool, marked);
+    QFETCH(bool, heldBack);
     QFETCH(QString, pressed);
     QFETCH(QString, released);
     frmMain *w = m_rig->w;
@@ -492,7 +577,9 @@ void TestJog::heldKeySendsOnce()
         send(QEvent::KeyPress, marked, now);
     }
     QCOMPARE(m_rig->wire(), pressed);
-    QVERIFY(!releaseCame);
+    if (heldBack)
+        QVERIFY(!releaseCame);
+    releaseCame = false;
     send(QEvent::KeyRelease, false, now += 500);
     QVERIFY(WaitUntil([&] { return releaseCame; }, kEventWaitMs) == WaitResult::Done);
     QCOMPARE(m_rig->wire(), released);
@@ -655,7 +742,35 @@ bool atInputGone(Away away, QPushButton *b, QMessageBox &box, QWidget &other,
     taken = takeInputAway(away, b, box, other);
     return taken && WaitUntil([&] { return looked; }, kEventWaitMs) == WaitResult::Done;
 }
+
+// The box and the other window closed, the main window active again.
+bool inputBack(QMessageBox &box, QWidget &other)
+{
+    box.close();
+    other.close();
+    frmMain *w = MainWindow();
+    w->activateWindow();
+    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs);
+}
+
+// The drive buttons by number, and what a click of each sends with X ticked,
+// Program chosen and register 0.
+const std::tuple<int, const char *, const char *> kDriveButtons[] = {
+    {0, "Home Run", "HOM X |"}, {1, "Run", "PRG X0|"}, {2, "Step", "PSP X|PRG X0|"}};
 } // namespace
+
+bool TestJog::showWithXTicked()
+{
+    frmMain *w = m_rig->w;
+    w->HomeAxisX->setChecked(true);
+    SetOption(w->Option13, true);
+    w->PrgAxisX->setChecked(true);
+    w->RegNo->setText(QStringLiteral("0"));
+    w->show();
+    const bool active = QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs);
+    m_rig->wire();
+    return active;
+}
 
 void TestJog::scanJogEndsWhenTheHandLeaves_data()
 {
@@ -673,8 +788,10 @@ void TestJog::scanJogEndsWhenTheHandLeaves_data()
             // The mouse holding the button has the pointer grabbed: no click reaches the menu bar.
             if (!byKey && away == MenuBarClick)
                 continue;
-            // The key held on the button has the focus there: a key goes to it.
-            if (byKey && away == KeyElsewhere)
+            // The key held on the button has the focus there: a key goes to
+            // it, and the Menu key raises no menu on a button (a key that
+            // types nothing takes nothing away).
+            if (byKey && (away == KeyElsewhere || away == MenuKey))
                 continue;
             QTest::addRow("%s, %s", byKey ? "Space" : "mouse", name) << byKey << int(away);
         }
@@ -730,10 +847,7 @@ void TestJog::scanJogEndsWhenTheHandLeaves()
     QVERIFY(!downAtRelease);
 
     // Everything closed, the next press jogs again.
-    box.close();
-    other.close();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    QVERIFY(inputBack(box, other));
     press(0);
     release(0);
     QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|STO X|"));
@@ -748,9 +862,7 @@ void TestJog::drivePressEndsWhenTheHandLeaves_data()
     const QList<std::pair<const char *, Away>> roads = {
         {"File menu by Alt+F", AltF}, {"Help menu by Alt+H", AltH}, {"second mouse button", SecondButton},
         {"a box", Box}, {"another window", OtherWindow}};
-    const QList<std::tuple<int, const char *, const char *>> buttons = {
-        {0, "Home Run", "HOM X |"}, {1, "Run", "PRG X0|"}, {2, "Step", "PSP X|PRG X0|"}};
-    for (const auto &[button, name, line] : buttons)
+    for (const auto &[button, name, line] : kDriveButtons)
         for (const auto &[road, away] : roads)
             for (bool onButton : {false, true}) {
                 if (away == SecondButton && !onButton)
@@ -772,13 +884,7 @@ void TestJog::drivePressEndsWhenTheHandLeaves()
     QFETCH(bool, onButton);
     QFETCH(QString, line);
     frmMain *w = m_rig->w;
-    w->HomeAxisX->setChecked(true);
-    SetOption(w->Option13, true);
-    w->PrgAxisX->setChecked(true);
-    w->RegNo->setText(QStringLiteral("0"));
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
-    m_rig->wire();
+    QVERIFY(showWithXTicked());
     QPushButton *b = std::array<QPushButton *, 3>{w->HomeStarSW, w->PrgStart, w->PrgStep}[size_t(button)];
     w->Text9->setFocus(Qt::MouseFocusReason);
     QTest::mousePress(b, Qt::LeftButton);
@@ -794,10 +900,7 @@ void TestJog::drivePressEndsWhenTheHandLeaves()
             QTest::mouseRelease(to, Qt::LeftButton);
     }));
     QVERIFY(!downAtLoss);
-    box.close();
-    other.close();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    QVERIFY(inputBack(box, other));
     if (onButton) {
         QTest::mouseMove(b);
         QTest::mouseRelease(b, Qt::LeftButton);
@@ -811,6 +914,263 @@ void TestJog::drivePressEndsWhenTheHandLeaves()
     w->Text9->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(m_rig->wire(), line);
+}
+
+void TestJog::driveKeyPressLetGo_data()
+{
+    QTest::addColumn<int>("button");   // 0 Home Run, 1 Run, 2 Step
+    QTest::addColumn<int>("second");   // 0 a typed key on the button, 1 Return on it, 2 a click elsewhere
+    QTest::addColumn<QString>("line"); // what a click of the button by Space sends
+    const char *seconds[] = {"key A", "Return", "click elsewhere"};
+    for (const auto &[button, name, line] : kDriveButtons)
+        for (int second = 0; second < 3; ++second)
+            QTest::addRow("%s, %s", name, seconds[second]) << button << second << QString::fromLatin1(line);
+}
+
+// Space held on a drive button, then a second key or a click elsewhere: the
+// button is let go as when the mouse holds it. It is drawn released, and
+// the release of Space starts nothing; the next press of Space acts again.
+void TestJog::driveKeyPressLetGo()
+{
+    QFETCH(int, button);
+    QFETCH(int, second);
+    QFETCH(QString, line);
+    frmMain *w = m_rig->w;
+    QVERIFY(showWithXTicked());
+    QPushButton *b = std::array<QPushButton *, 3>{w->HomeStarSW, w->PrgStart, w->PrgStep}[size_t(button)];
+    b->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(b, Qt::Key_Space);
+    QVERIFY(b->isDown());
+    switch (second) {
+    case 0: QTest::keyClick(b, Qt::Key_A); break;
+    case 1: QTest::keyClick(b, Qt::Key_Return); break;
+    case 2: QTest::mouseClick(w->Text17, Qt::LeftButton); break;
+    }
+    QVERIFY(!b->isDown());
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(WaitUntil([&] { return !b->isDown(); }, kEventWaitMs) == WaitResult::Done);
+    QCOMPARE(m_rig->wire(), QString());
+
+    b->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(b, Qt::Key_Space);
+    QCOMPARE(m_rig->wire(), line);
+}
+
+void TestJog::stopWrittenWithinItsEvent_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("input");    // 0 Space, 1 the mouse, 2 the key A
+    QTest::addColumn<bool>("release"); // a Scan jog's release; else a stop's press
+    QTest::addColumn<QString>("line");
+    QTest::newRow("X STOP, Space pressed") << "X_STOP_SW" << 0 << false << "STO X\r";
+    QTest::newRow("U STOP, mouse pressed") << "U_STOP_SW" << 1 << false << "STO U\r";
+    QTest::newRow("Home Stop, Space pressed") << "Command6" << 0 << false << "OGE X\r";
+    QTest::newRow("Program Stop, mouse pressed") << "PrgStop" << 1 << false << "PST X\r";
+    QTest::newRow("Scan jog, Space released") << "XM_SW" << 0 << true << "STO X\r";
+    QTest::newRow("Scan jog, key A released") << "YP_SW" << 2 << true << "STO Y\r";
+    QTest::newRow("Scan jog, mouse released") << "ZP_SW" << 1 << true << "STO Z\r";
+}
+
+// The stop is on the line when the one event that gives it has been handled,
+// before the program's event loop turns again: no timer, no posted event
+// stands between the hand and the stop. The keys carry the system's time
+// stamps, as held keys do.
+void TestJog::stopWrittenWithinItsEvent()
+{
+    QFETCH(QString, button);
+    QFETCH(int, input);
+    QFETCH(bool, release);
+    QFETCH(QString, line);
+    frmMain *w = m_rig->w;
+    SetOption(w->Option7, false);
+    setMode(Scan);
+    w->HomeAxisX->setChecked(true);
+    SetOption(w->Option13, true);
+    w->PrgAxisX->setChecked(true);
+    w->ProgramActive[0] = 1;
+    auto *b = w->findChild<QPushButton *>(button);
+    QVERIFY(b);
+    static quint64 now = 5000;
+    const Qt::Key key = input == 2 ? Qt::Key_A : Qt::Key_Space;
+    auto deliver = [&](bool press) {
+        if (input == 1) {
+            QMouseEvent e(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, QPointF(5, 5),
+                          b->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+            e.setTimestamp(now += 100);
+            QCoreApplication::sendEvent(b, &e);
+        } else {
+            QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier,
+                        input == 2 ? QStringLiteral("a") : QStringLiteral(" "));
+            e.setTimestamp(now += 100);
+            QCoreApplication::sendEvent(b, &e);
+        }
+    };
+    if (release) {
+        deliver(true);
+        QVERIFY(m_rig->wire().startsWith(QStringLiteral("JOG ")));
+    }
+    deliver(!release);
+    QCOMPARE(QString::fromLatin1(m_rig->pty.readLineWithoutEvents()), line);
+}
+
+void TestJog::stopGoesOutWhenTheHandLeaves_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("byKey");   // Space on the focused button, or the left mouse button
+    QTest::addColumn<int>("away");
+    QTest::addColumn<QString>("line");
+    const QList<std::tuple<const char *, const char *, const char *>> stops = {
+        {"X STOP", "X_STOP_SW", "STO X|"}, {"Z STOP", "Z_STOP_SW", "STO Z|"},
+        {"Home Stop", "Command6", "OGE X|"}, {"Program Stop", "PrgStop", "PST X|"}};
+    const QList<std::pair<const char *, Away>> roads = {
+        {"File menu by Alt+F", AltF},  {"Help menu by Alt+H", AltH}, {"menu by a click", MenuBarClick},
+        {"context menu by the right button", RightClick}, {"a box", Box}, {"another window", OtherWindow}};
+    for (const auto &[name, control, line] : stops)
+        for (bool byKey : {false, true})
+            for (const auto &[road, away] : roads) {
+                // The mouse holding the button has the pointer grabbed: no click reaches the menu bar.
+                if (!byKey && away == MenuBarClick)
+                    continue;
+                QTest::addRow("%s, %s, %s", name, byKey ? "Space" : "mouse", road)
+                    << control << byKey << int(away) << QString::fromLatin1(line);
+            }
+}
+
+// A stop held by the mouse or by Space whose release is taken away: the stop
+// went out at the press, before anything could take it; the button is not
+// left drawn pressed; the release, wherever it comes, sends no more than the
+// same stop again; the next press stops again.
+void TestJog::stopGoesOutWhenTheHandLeaves()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, byKey);
+    QFETCH(int, away);
+    QFETCH(QString, line);
+    frmMain *w = m_rig->w;
+    QVERIFY(showWithXTicked());
+    w->ProgramActive[0] = 1;
+    auto *b = w->findChild<QPushButton *>(button);
+    QVERIFY(b);
+    if (byKey) {
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(b, Qt::Key_Space);
+    } else {
+        w->Text9->setFocus(Qt::MouseFocusReason);   // a text box keeps the focus through a click
+        QTest::mousePress(b, Qt::LeftButton);
+    }
+    QCOMPARE(m_rig->wire(), line);
+    QVERIFY(b->isDown());
+
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Message"), QStringLiteral("Message"),
+                    QMessageBox::Ok, w);
+    QWidget other;
+    bool downAtLoss = true;
+    QVERIFY(atInputGone(Away(away), b, box, other, [&](QWidget *to) {
+        downAtLoss = b->isDown();
+        if (byKey)
+            QTest::keyRelease(to, Qt::Key_Space);
+        else
+            QTest::mouseRelease(to, Qt::LeftButton);
+    }));
+    QVERIFY(!downAtLoss);
+    QVERIFY(!b->isDown());
+    const QString more = m_rig->wire();
+    QVERIFY2(more.isEmpty() || more.split(u'|', Qt::SkipEmptyParts) == QStringList(more.count(u'|'), line.chopped(1)),
+             qPrintable(more));
+
+    QVERIFY(inputBack(box, other));
+    w->ProgramPaused[0] = 0;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(m_rig->wire(), line);
+}
+
+void TestJog::stopOnAClosedLineIsTold_data()
+{
+    QTest::addColumn<int>("road");   // index into kStopRoads
+    QTest::addColumn<QString>("note");
+    const QString notOpen = QStringLiteral(" was not sent: the port is not open.");
+    const QString drive = QStringLiteral("Program/Index Stop for X") + notOpen;
+    const QString notes[] = {"X STOP" + notOpen, "X STOP" + notOpen, "Home search Stop for X" + notOpen,
+                             drive, drive, drive, drive};
+    for (int r = 0; r < int(std::size(kStopRoads)); ++r)
+        QTest::newRow(kStopRoads[r].name) << r << notes[r];
+}
+
+// The unit's line hangs up: a stop taken then is told at once in the Error
+// Message frame, naming its axis, under the line's own trouble; no box
+// stands in the way of the next stop, which is told as well.
+void TestJog::stopOnAClosedLineIsTold()
+{
+    QFETCH(int, road);
+    QFETCH(QString, note);
+    frmMain *w = m_rig->w;
+    const StopRoadCase &stop = kStopRoads[road];
+    PrepareStop(*w, stop.road);
+    m_rig->pty.hangUp();
+    QVERIFY(WaitUntil([&] { return !w->MSComm1->PortOpen() && !m_rig->dialogs.shown().isEmpty(); },
+                      kEventWaitMs) == WaitResult::Done);
+    const qsizetype boxes = m_rig->dialogs.shown().size();
+    const QString closed = QStringLiteral("The line to the unit was closed.");
+    QCOMPARE(w->Label22->text(), closed);
+
+    PressStop(*w, stop.road);
+    QCOMPARE(w->Label22->text(), closed + u'\n' + note);
+    w->Y_STOP_SW->click();
+    QCOMPARE(w->Label22->text(), closed + QStringLiteral("\nY STOP was not sent: the port is not open."));
+    QCOMPARE(m_rig->dialogs.shown().size(), boxes);
+}
+
+void TestJog::closingStopsWhatIsHeld_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("hold");    // 0 the mouse holds XP_SW, 1 Space holds it, 2 clicked and let go
+    QTest::addColumn<bool>("exit");   // File > Exit, or the window closed (close box, window manager)
+    const char *modeNames[] = {"Scan", "Continuous"};
+    const char *holds[] = {"held by the mouse", "held by Space", "clicked"};
+    for (int mode : {int(Scan), int(Continuous)})
+        for (int hold = 0; hold < 3; ++hold) {
+            if (mode == Scan && hold == 2)
+                continue;   // a Scan jog clicked has stopped
+            for (bool exit : {true, false})
+                QTest::addRow("%s jog %s, %s", modeNames[mode], holds[hold], exit ? "File > Exit" : "window closed")
+                    << mode << hold << exit;
+        }
+}
+
+// Every way out passes the one close path: a jog still held, and a jog
+// started in Continuous mode and never stopped, get their stop on the line
+// before the settings are saved and the line is closed.
+void TestJog::closingStopsWhatIsHeld()
+{
+    QFETCH(int, mode);
+    QFETCH(int, hold);
+    QFETCH(bool, exit);
+    frmMain *w = m_rig->w;
+    SetOption(w->Option7, false);
+    setMode(Mode(mode));
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
+    QPushButton *b = w->XP_SW;
+    if (hold == 1) {
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(b, Qt::Key_Space);
+    } else {
+        QTest::mousePress(b, Qt::LeftButton);
+        if (hold == 2)
+            QTest::mouseRelease(b, Qt::LeftButton);
+    }
+    QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|"));
+
+    SetEndProgramHook([] {});
+    if (exit)
+        w->mnufileitem_Click(7);
+    else
+        w->close();
+    SetEndProgramHook(nullptr);
+    QVERIFY(!w->MSComm1->PortOpen());
+    // Written before the line closed, it is on the wire now.
+    QCOMPARE(QString::fromLatin1(m_rig->pty.readLine()), QStringLiteral("STO X\r"));
 }
 
 void TestJog::stopButtons()

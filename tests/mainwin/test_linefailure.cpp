@@ -305,14 +305,16 @@ void TestLineFailure::lineClosedWhileMonitoring()
     QVERIFY(!m_main->MSComm1->PortOpen());
     QCOMPARE(m_main->Label22->text(), kClosed);
 
-    // Further ticks and manual commands do nothing and tell nothing more; the
-    // display keeps saying so, and silence is not told over it.
+    // Further ticks do nothing and tell nothing more; the display keeps
+    // saying so, and silence is not told over it. A stop that cannot go out
+    // is told there at once, without a box.
     for (int i = 0; i < 20; ++i)
         m_main->Timer1_Timer();
+    QCOMPARE(m_main->Label22->text(), kClosed);
     m_main->STOP_SW_Click(0);
+    QCOMPARE(m_main->Label22->text(), kClosed + QStringLiteral("\nX STOP was not sent: the port is not open."));
     QVERIFY(postedEventsDelivered());
     QCOMPARE(m_dialogs->shown().size(), 1);
-    QCOMPARE(m_main->Label22->text(), kClosed);
 
     // A port opened again: the display clears and the poll runs there.
     UnitSim other({}, 2);

@@ -4,9 +4,11 @@
 #include "platform/EventPump.h"
 #include "platform/MSComm.h"
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -83,6 +85,28 @@ QByteArray Pty::readLine(int timeoutMs)
     }
     m_pending = got.mid(cr + 1);
     return got.left(cr + 1);
+}
+
+QByteArray Pty::readLineWithoutEvents(int timeoutMs)
+{
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        got.append(readAvailable());
+        const qsizetype cr = got.indexOf('\r');
+        if (cr >= 0) {
+            m_pending = got.mid(cr + 1);
+            return got.left(cr + 1);
+        }
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (m_master < 0 || left <= 0)
+            break;
+        pollfd p{m_master, POLLIN, 0};
+        ::poll(&p, 1, int(left));
+    }
+    m_pending = got;
+    return {};
 }
 
 QByteArray Pty::readAllWritten(MSComm &port)

@@ -26,6 +26,10 @@ public:
     // Waits (processing events) until a CR-ended line arrived from the
     // program; empty on time-out.
     QByteArray readLine(int timeoutMs = kEventWaitMs);
+    // The same without processing any event of the program while it waits:
+    // a line that arrives was written before the program's event loop could
+    // turn again (no timer, no posted event came between).
+    QByteArray readLineWithoutEvents(int timeoutMs = kEventWaitMs);
     // Everything the program has written on `port` (open on this terminal)
     // and not read here yet. A marker written behind it shows where the
     // program's writes end, so nothing is missed and no wait depends on

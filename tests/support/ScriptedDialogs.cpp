@@ -9,6 +9,8 @@ MsgResult ScriptedDialogs::message(const QString &text, const QString &title,
                                    MsgButtons buttons, MsgIcon)
 {
     m_shown.append({ShownBox::Message, text, title, buttons, {}});
+    if (m_onShown)
+        m_onShown(m_shown.last());
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     if (m_hasDefault)

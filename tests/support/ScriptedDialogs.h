@@ -40,6 +40,9 @@ public:
     void answer(MsgResult r) { m_answers.append(r); }
     void answerInput(const std::optional<QString> &text) { m_inputs.append(text); }
     void answerModal(std::function<void(QDialog &)> act) { m_modal.append(std::move(act)); }
+    // Called with each box as it is shown, before it is answered: what
+    // stands at that moment.
+    void onShown(std::function<void(const ShownBox &)> hook) { m_onShown = std::move(hook); }
     // Used when no preset answer is left: Ok, Yes (Yes/No boxes) or Retry.
     void setDefault(MsgResult r) { m_default = r; m_hasDefault = true; }
 
@@ -53,6 +56,7 @@ private:
     QList<MsgResult> m_answers;
     QList<std::optional<QString>> m_inputs;
     QList<std::function<void(QDialog &)>> m_modal;
+    std::function<void(const ShownBox &)> m_onShown;
     MsgResult m_default = MsgResult::Ok;
     bool m_hasDefault = false;
 };

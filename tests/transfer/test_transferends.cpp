@@ -206,6 +206,8 @@ private slots:
     void openWindowNamedInRefusal();
     void stopDuringTransfer_data();
     void stopDuringTransfer();
+    void stopOfADriveRunJustBeforeDownload_data();
+    void stopOfADriveRunJustBeforeDownload();
     void scaleKeptDuringUpload();
     void lineKeptDuringDownload_data();
     void lineKeptDuringDownload();
@@ -523,6 +525,58 @@ void TestTransferEnds::stopDuringTransfer()
     }
     QCOMPARE(DriveFlags(m, stop.road), QString::fromLatin1(stop.flags));
     QVERIFY(!LineHeld());
+}
+
+void TestTransferEnds::stopOfADriveRunJustBeforeDownload_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::newRow("2-axis") << UnitKind::TwoAxis;
+    QTest::newRow("4-axis") << UnitKind::FourAxis;
+}
+
+// Program mode, X ticked: Run, and a program download at once, before any
+// status reply has told of the drive. Program Stop during the download
+// pauses the drive there and then; the download runs whole.
+void TestTransferEnds::stopOfADriveRunJustBeforeDownload()
+{
+    QFETCH(UnitKind, kind);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    frmMain &m = *rig.main;
+    const int last = kind == UnitKind::TwoAxis ? LastRegister(UnitKind::TwoAxis) : 39;
+    QStringList lines;
+    for (int reg = 0; reg <= last; ++reg) {
+        QVERIFY(rig.put(reg, 0, {"JMP", QString::number(reg), "", "", ""}));
+        lines << writeHead(kind, reg) + QStringLiteral("C1%1").arg(reg, 6, 16, QChar(u'0')).toUpper();
+    }
+    loadJumps(rig, 1);   // the unit's program of X runs on at register 0
+    QVERIFY(rig.sim->sync());
+    rig.sim->clearLog();
+    m.Timer1->stop();
+    SetOption(m.Option13, true);
+    m.PrgAxisX->setChecked(true);
+    m.RegNo->setText(QStringLiteral("0"));
+    m.PrgStart->click();
+
+    bool pressed = false;
+    const QString at = QStringLiteral("RX ") + lines[1];
+    rig.sim->watchLog([&](const QString &line) {
+        if (line == at && !std::exchange(pressed, true))
+            m.PrgStop->click();
+    });
+    transferX(rig, true, last);
+    rig.sim->watchLog({});
+
+    QVERIFY(pressed);
+    QStringList rx = rig.received();
+    QCOMPARE(rx.value(0), QStringLiteral("PRG X0"));
+    rx.removeFirst();
+    const int stopAt = rx.indexOf(QStringLiteral("PST X"));
+    QVERIFY2(stopAt > 0 && stopAt < lines.size(), qPrintable(rx.join(u'|')));
+    rx.removeAt(stopAt);
+    QCOMPARE(rx.mid(0, lines.size()), lines);
+    QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Download Complete!!")});
+    QCOMPARE(m.ProgramPaused[0], 1);
 }
 
 // 4-axis: the unit holds 1000 pulses in every X register, and the scale
