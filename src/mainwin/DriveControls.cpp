@@ -36,9 +36,14 @@ QString startCommand(const char *mnemonic, int axis, const QLineEdit *regNo)
     return AxisCommand(mnemonic, axis, regNo->text().trimmed());
 }
 
-bool confirmEnd(const QString &text, const QString &title)
+// The end of a paused drive goes out once the operator confirms it. While a
+// transfer runs the question holds nothing: the end goes out when answered.
+void confirmEnd(const QString &text, const QString &title, const std::function<void()> &end)
 {
-    return MsgBox(text, MsgButtons::OkCancel, title, MsgIcon::Exclamation) == MsgResult::Ok;
+    AskThen(text, MsgButtons::OkCancel, title, MsgIcon::Exclamation, [end](MsgResult answer) {
+        if (answer == MsgResult::Ok)
+            end();
+    });
 }
 
 } // namespace
@@ -128,13 +133,16 @@ void frmMain::PrgStop_Click()
             if (ProgramPaused[a] == 0) {
                 MSComm1->Output(AxisCommand("PST", a));
                 ProgramPaused[a] = 1;
-            } else if (confirmEnd(QStringLiteral("Do you finish an Program drive? ( %1-axis )").arg(AxisLetter(a)),
-                                  QStringLiteral(" ZT260A/ZT460A"))) {
-                MSComm1->Output(AxisCommand("EDP", a));
-                ProgramPaused[a] = 0;
-                ProgramActive[a] = 0;
-                registerBox(a)->setText(QString());
-                registerBox(a)->repaint();
+            } else {
+                confirmEnd(QStringLiteral("Do you finish an Program drive? ( %1-axis )").arg(AxisLetter(a)),
+                           QStringLiteral(" ZT260A/ZT460A"), [this, a] {
+                               StopWrite end(*MSComm1, false);
+                               MSComm1->Output(AxisCommand("EDP", a));
+                               ProgramPaused[a] = 0;
+                               ProgramActive[a] = 0;
+                               registerBox(a)->setText(QString());
+                               registerBox(a)->repaint();
+                           });
             }
         }
     } else if (Option12->isChecked()) {
@@ -144,11 +152,14 @@ void frmMain::PrgStop_Click()
             if (IndexPaused[a] == 0) {
                 MSComm1->Output(AxisCommand("IST", a));
                 IndexPaused[a] = 1;
-            } else if (confirmEnd(QStringLiteral("Do you finish an index drive? ( %1-axis )").arg(AxisLetter(a)),
-                                  QStringLiteral("ZT260A"))) {
-                MSComm1->Output(AxisCommand("EDI", a));
-                IndexPaused[a] = 0;
-                IndexActive[a] = 0;
+            } else {
+                confirmEnd(QStringLiteral("Do you finish an index drive? ( %1-axis )").arg(AxisLetter(a)),
+                           QStringLiteral("ZT260A"), [this, a] {
+                               StopWrite end(*MSComm1, false);
+                               MSComm1->Output(AxisCommand("EDI", a));
+                               IndexPaused[a] = 0;
+                               IndexActive[a] = 0;
+                           });
             }
         }
     }

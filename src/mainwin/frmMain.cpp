@@ -107,6 +107,11 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::CloseProgram()
 {
+    // A running transfer ends only as the operator chooses: asked first, it
+    // goes on whole or ends as its Cancel ends it, and tells what it did;
+    // the program closes after that.
+    if (!EndTransferBeforeClosing([this] { CloseProgram(); }))
+        return false;
     SaveSettings();
     return true;
 }

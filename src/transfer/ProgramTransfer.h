@@ -30,6 +30,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // A download refused before its first register: the first register that
 // cannot be sent (axis 0 X .. 3 U), why (the encoder's reason; empty for a
@@ -142,6 +143,30 @@ struct TransferOutcome {
 TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int axis, int from, int to,
                                     const TransferSteps &steps, TransferView *view = nullptr);
 
+// What a program transfer over one or more axes has done, for the operator
+// when it ended before its last register: the registers sent (or read) and
+// those not, axis by axis.
+class TransferLedger
+{
+public:
+    // A range the transfer is to run, axis 0 X .. 3 U, in the order it runs.
+    void Plan(int axis, int from, int to);
+    // How the range of `axis` planned first and not yet run ended.
+    void Ran(int axis, const TransferOutcome &outcome);
+    // What the unit (download) or the program table (upload) now holds:
+    // "The unit holds the new program in X axis Reg No. 0 to 516; it keeps
+    // its old program in X axis Reg No. 517 to 1999."
+    QString HoldsText(bool download) const;
+
+private:
+    struct Part {
+        int axis, from, to;
+        int doneTo;   // the last register done; below `from`: none
+        bool ran = false;
+    };
+    std::vector<Part> m_parts;
+};
+
 // ---- result codes (TransferResult)
 constexpr int kResultErrorBase = 2001;   // failure at register r: r + 2001
 constexpr int kResultPortClosed = 5000;
@@ -154,6 +179,9 @@ int DownloadResultCode(const TransferOutcome &outcome, int from, int to);
 int UploadResultCode(const TransferOutcome &outcome);
 
 // ---- texts
+// The name a program transfer goes by for the operator: "the program
+// download", "the program upload".
+QString ProgramTransferName(bool download);
 // "X axis : Reg No. 12"; empty for an axis outside 0..3.
 QString RegisterCaption(int axis, int reg);
 // "ERROR :: X axis / Reg No. 12"; empty for an axis outside 0..3.

@@ -9,6 +9,23 @@ MsgResult ScriptedDialogs::message(const QString &text, const QString &title,
                                    MsgButtons buttons, MsgIcon)
 {
     m_shown.append({ShownBox::Message, text, title, buttons, {}});
+    return next(buttons);
+}
+
+void ScriptedDialogs::tell(const QString &text, const QString &title, MsgIcon)
+{
+    m_shown.append({ShownBox::Message, text, title, MsgButtons::Ok, {}, false});
+}
+
+void ScriptedDialogs::ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon,
+                          const std::function<void(MsgResult)> &then)
+{
+    m_shown.append({ShownBox::Message, text, title, buttons, {}, false});
+    then(next(buttons));
+}
+
+MsgResult ScriptedDialogs::next(MsgButtons buttons)
+{
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     if (m_hasDefault)

@@ -215,7 +215,7 @@ void TestTransfer2::downloadRoad()
     QCOMPARE(rig.sim->registerWord('Y', 3), std::optional<quint32>(0x96FFFF9C));
     QCOMPARE(rig.sim->registerWord('Y', 53), std::optional<quint32>(0xFF000000));
     QCOMPARE(seen, (QStringList{"Data download PRGRAM", "Y axis : Reg No. 53", "1", "0", "53"}));
-    const QString refused = QStringLiteral("A transfer is using the line: nothing was started.");
+    const QString refused = QStringLiteral("The program download is using the line: nothing was started.");
     QCOMPARE(rig.dialogs.texts(), (QStringList{refused, refused, refused, "Download Complete!!"}));
     QCOMPARE(rig.dialogs.shown().last().title, QStringLiteral("Message"));
     QCOMPARE(atClosing, (QStringList{"0", "1", "0"}));
@@ -633,17 +633,22 @@ void TestTransfer2::allChains_data()
     const QString timeOut = QStringLiteral("Error is Time Out of Cominucation!!");
     QTest::newRow("2-axis, DownLoad All") << UnitKind::TwoAxis << true << "" << QStringList{"Download Complete!!"};
     QTest::newRow("2-axis, UpLoad ALL") << UnitKind::TwoAxis << false << "" << QStringList{"Upload Complete!!"};
+    // A chain stopped in its parameters says that its program did not follow.
     QTest::newRow("2-axis, DownLoad All, parameters time out")
-        << UnitKind::TwoAxis << true << "silent" << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y"})};
+        << UnitKind::TwoAxis << true << "silent"
+        << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y"}) + "\nThe program was not sent."};
     QTest::newRow("2-axis, UpLoad ALL, parameters time out")
-        << UnitKind::TwoAxis << false << "silent" << QStringList{timeOut};
+        << UnitKind::TwoAxis << false << "silent" << QStringList{timeOut + "\nThe program was not read."};
     QTest::newRow("2-axis, DownLoad All, a value refused")
         << UnitKind::TwoAxis << true << "value"
         << QStringList{"Bad Setting.\nY axis, RAT holds \"abc\" (not one number).\n"
                        "Nothing was sent: neither the parameters nor the program."};
     QTest::newRow("4-axis, DownLoad All") << UnitKind::FourAxis << true << "" << QStringList{};
     QTest::newRow("4-axis, UpLoad ALL, parameters time out")
-        << UnitKind::FourAxis << false << "silent" << QStringList{timeOut};
+        << UnitKind::FourAxis << false << "silent" << QStringList{timeOut + "\nThe program was not read."};
+    QTest::newRow("4-axis, DownLoad All, parameters time out")
+        << UnitKind::FourAxis << true << "silent"
+        << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y", "Z", "U"}) + "\nThe program was not sent."};
 }
 
 // Parameters first; the program only when they travelled: at once on the

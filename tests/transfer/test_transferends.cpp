@@ -39,7 +39,11 @@ Q_DECLARE_METATYPE(UnitKind)
 
 namespace {
 
-const QString kRefused = QStringLiteral("A transfer is using the line: nothing was started.");
+// The refusal of a second transfer names the one running.
+QString refusedBy(const QString &transfer)
+{
+    return transfer + QStringLiteral(" is using the line: nothing was started.");
+}
 
 // Run in place of the program's end.
 std::function<void()> atProgramEnd;
@@ -194,8 +198,8 @@ class TestTransferEnds : public QObject
 private slots:
     void cleanup();
 
-    void programEndsDuringUpload_data();
-    void programEndsDuringUpload();
+    void closeDuringTransfer_data();
+    void closeDuringTransfer();
     void lineHangsUp_data();
     void lineHangsUp();
     void timeOutQuestion_data();
@@ -221,55 +225,120 @@ void TestTransferEnds::cleanup()
     atProgramEnd = {};
 }
 
-void TestTransferEnds::programEndsDuringUpload_data()
+void TestTransferEnds::closeDuringTransfer_data()
 {
     QTest::addColumn<UnitKind>("kind");
-    QTest::addColumn<bool>("fileExit");
-    QTest::addColumn<int>("answered");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("fileExit");   // else the main window's close box
+    QTest::addColumn<bool>("endIt");      // the operator's answer
+    QTest::addColumn<int>("silentAfter"); // the unit stops answering after so many lines; 0: never
 
-    QTest::newRow("2-axis, close box") << UnitKind::TwoAxis << false << 6;
-    QTest::newRow("2-axis, File, Exit") << UnitKind::TwoAxis << true << 6;
-    QTest::newRow("4-axis, close box") << UnitKind::FourAxis << false << 30;
-    QTest::newRow("4-axis, File, Exit") << UnitKind::FourAxis << true << 30;
+    QTest::newRow("4-axis download, File Exit, Yes") << UnitKind::FourAxis << true << true << true << 0;
+    QTest::newRow("4-axis download, close box, No") << UnitKind::FourAxis << true << false << false << 0;
+    QTest::newRow("4-axis upload, close box, Yes") << UnitKind::FourAxis << false << false << true << 0;
+    QTest::newRow("4-axis upload, File Exit, No") << UnitKind::FourAxis << false << true << false << 0;
+    QTest::newRow("4-axis upload, unit silent, close box, Yes") << UnitKind::FourAxis << false << false << true << 30;
+    QTest::newRow("2-axis download, close box, Yes") << UnitKind::TwoAxis << true << false << true << 0;
+    QTest::newRow("2-axis upload, File Exit, Yes") << UnitKind::TwoAxis << false << true << true << 0;
+    QTest::newRow("2-axis upload, close box, No") << UnitKind::TwoAxis << false << false << false << 0;
 }
 
-// The unit answers the first registers and then keeps silent; the program
-// ends while it waits. By the time it ends, the database file holds every
-// register the unit answered.
-void TestTransferEnds::programEndsDuringUpload()
+// The unit and the program table hold different programs; the program is
+// closed while the X transfer waits for register 20 (or for the register
+// the unit no longer answers). The operator is asked first, in a box that
+// does not hold the transfer. No: the transfer runs whole and the program
+// stays. Yes: the register in flight is finished, none after it goes, the
+// operator is told exactly what the unit or the table now holds, and only
+// then the program ends, with that stored.
+void TestTransferEnds::closeDuringTransfer()
 {
     QFETCH(UnitKind, kind);
+    QFETCH(bool, download);
     QFETCH(bool, fileExit);
-    QFETCH(int, answered);
+    QFETCH(bool, endIt);
+    QFETCH(int, silentAfter);
 
     TransferRig rig(kind);
-    QVERIFY(rig.connect({"--silent-after", QString::number(answered)}));
-    loadJumps(rig, answered + 1);
+    QVERIFY(rig.connect(silentAfter ? QStringList{"--silent-after", QString::number(silentAfter)} : QStringList{}));
+    frmMain &m = *rig.main;
+    const int last = lastOf(kind);
+    // Old: INC 3000 in the unit or INC 1 in the table. New: JMP to itself.
+    if (download) {
+        loadMoves(rig, last);
+        for (int reg = 0; reg <= last; ++reg)
+            QVERIFY(rig.put(reg, 0, {"JMP", QString::number(reg), "", "", ""}));
+    } else {
+        loadJumps(rig, last + 1);
+        for (int reg = 0; reg <= last; ++reg)
+            QVERIFY(rig.put(reg, 0, {"INC", "1", "", "", ""}));
+    }
     QVERIFY(rig.sim->sync());
-    rig.main->ProgramReplyTimeoutMs = kEventWaitMs;
 
     bool ended = false;
-    QStringList stored;
+    QStringList toldAtEnd, storedAtEnd;
     atProgramEnd = [&] {
         ended = true;
-        stored = storedX(rig, answered + 1);
+        toldAtEnd = rig.dialogs.texts();
+        storedAtEnd = storedX(rig, last + 1);
     };
     SetEndProgramHook(programEnds);
-    const QString unanswered = QStringLiteral("NOREPLY ") + readLine(kind, answered);
-    rig.sim->watchLog([&](const QString &line) {
-        if (line != unanswered || ended)
-            return;
-        if (fileExit)
-            rig.main->mnufileitem[7]->trigger();
-        else
-            rig.main->close();
-    });
+    rig.dialogs.answer(endIt ? MsgResult::Yes : MsgResult::No);
+    const int at = silentAfter ? silentAfter : 20;
+    const QString head = download ? writeHead(kind, at) : readLine(kind, at);
+    QVERIFY(transferXActing(rig, download, last, (silentAfter ? QStringLiteral("NOREPLY ") : QStringLiteral("RX ")) + head,
+                            [&] { fileExit ? m.mnufileitem[7]->trigger() : (void)m.close(); }));
 
-    transferX(rig, false, 99);
-    rig.sim->watchLog({});
+    const QString name = QStringLiteral("The program %1%2")
+                             .arg(download ? QStringLiteral("download") : QStringLiteral("upload"),
+                                  kind == UnitKind::TwoAxis ? QString()
+                                  : download ? QStringLiteral(" of the \"Download Program\" window")
+                                             : QStringLiteral(" of the \"Upload Program\" window"));
+    const QString question =
+        name + QStringLiteral(" is running.\nEnd it and close the program?\n(No: it goes on to its end, and the program stays open.)");
+    QVERIFY(!rig.dialogs.shown().isEmpty());
+    QCOMPARE(rig.dialogs.shown().first().text, question);
+    QVERIFY2(!rig.dialogs.shown().first().waits, "the question held the transfer");
+
+    const QStringList rx = rig.received();
+    for (int reg = 0; reg < rx.size(); ++reg)
+        QVERIFY2(download ? rx[reg].startsWith(writeHead(kind, reg)) : rx[reg] == readLine(kind, reg), qPrintable(rx[reg]));
+    const QString oldRow = download ? QString() : QStringLiteral("INC,1");
+    if (!endIt) {
+        QVERIFY(!ended);
+        QCOMPARE(rig.dialogs.texts(), (QStringList{question, download ? "Download Complete!!" : "Upload Complete!!"}));
+        QCOMPARE(rx.size(), last + 1);
+        if (!download)
+            QCOMPARE(storedX(rig, last + 1), jumps(last + 1));
+        // Once it has ended the program closes without a question.
+        rig.dialogs.clear();
+        m.mnufileitem[7]->trigger();
+        QVERIFY(ended);
+        QCOMPARE(toldAtEnd, QStringList());
+        return;
+    }
 
     QVERIFY(ended);
-    QCOMPARE(stored, jumps(answered) << QStringLiteral(","));
+    // Every register before the one the transfer ended at is done, the one
+    // in flight included; none after it went out.
+    const int done = silentAfter ? at : int(rx.size());
+    QVERIFY2(done > at || (silentAfter && done == at), qPrintable(QString::number(done)));
+    QVERIFY(done <= last);
+    QCOMPARE(rx.size(), silentAfter ? at + 1 : done);
+    const QString range = QStringLiteral("X axis Reg No. 0 to %1").arg(done - 1);
+    const QString rest = QStringLiteral("X axis Reg No. %1 to %2").arg(done).arg(last);
+    const QString holds = download ? QStringLiteral("The unit holds the new program in %1; it keeps its old program in %2.")
+                                         .arg(range, rest)
+                                   : QStringLiteral("The program table holds what was read from the unit in %1; it keeps "
+                                                    "what it held in %2.")
+                                         .arg(range, rest);
+    QCOMPARE(toldAtEnd, (QStringList{question, name + QStringLiteral(" was ended to close the program.\n") + holds}));
+    if (download) {
+        for (int reg = 0; reg <= last; ++reg)
+            QCOMPARE(rig.sim->registerWord('X', reg),
+                     std::optional<quint32>(reg < done ? 0xC1000000u + quint32(reg) : 0xBB8u));
+    } else {
+        QCOMPARE(storedAtEnd, jumps(done) + QStringList(last + 1 - done, oldRow));
+    }
 }
 
 void TestTransferEnds::lineHangsUp_data()
@@ -388,8 +457,10 @@ void TestTransferEnds::secondTransferRefused()
     rig.sim->watchLog({});
 
     QVERIFY(started);
-    QCOMPARE(rig.dialogs.texts(),
-             (QStringList{kRefused, download ? QStringLiteral("Download Complete!!") : QStringLiteral("Upload Complete!!")}));
+    const QString running = download ? QStringLiteral("The program download of the \"Download Program\" window")
+                                     : QStringLiteral("The program upload");
+    QCOMPARE(rig.dialogs.texts(), (QStringList{refusedBy(running), download ? QStringLiteral("Download Complete!!")
+                                                                          : QStringLiteral("Upload Complete!!")}));
     const QStringList rx = rig.received();
     QCOMPARE(rx.size(), last + 1);
     for (int reg = 0; reg <= last; ++reg)
