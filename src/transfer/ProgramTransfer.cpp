@@ -93,6 +93,10 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
         return steps.request ? steps.request(reg) : std::nullopt;
     };
 
+    // Whether the request of the register in hand (sentReg) went out.
+    bool requestOut = false;
+    int sentReg = from;
+
     // Every way out: what was held back is written, a failure is shown with
     // its `cause` (a closed line, a register that cannot be sent) on the
     // lines below the register.
@@ -117,7 +121,7 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
             MsgBox(why.isEmpty() ? RegisterErrorText(axis, reg) : RegisterErrorText(axis, reg) + u'\n' + why);
         if (view)
             view->Ended(end == TransferEnd::Failed);
-        return {end, reg};
+        return {end, reg, end != TransferEnd::Done && requestOut && reg == sentReg};
     };
     // Holds while paused (with the answers so far kept); what stopped it.
     auto holdWhilePaused = [&](int reg) -> std::optional<TransferOutcome> {
@@ -132,7 +136,6 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
     };
 
     // Made once, armed for every register: the register whose request is out.
-    int sentReg = from;
     overlap.afterSend = [&] {
         if (view)
             view->RequestOut();
@@ -190,12 +193,14 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
         x.clearReply = true;   // a line left from an earlier send never answers this one
         x.timeoutMs = steps.timeoutMs;
         sentReg = reg;
+        requestOut = false;
         overlap.armed = true;
 
         int resends = 0;
         for (;;) {
             inFlight = &x;
             inFlightRequest = &*rq;
+            requestOut = true;
             const ExchangeResult res = line.Exchange(x);
             inFlight = nullptr;
             if (overlap.failed)
@@ -243,6 +248,7 @@ void TransferLedger::Ran(int axis, const TransferOutcome &outcome)
         // A register a transfer stopped at is not done: not sent whole, or
         // read but not kept.
         p.doneTo = outcome.end == TransferEnd::Done ? p.to : std::min(outcome.reg - 1, p.to);
+        p.unanswered = outcome.end != TransferEnd::Done && outcome.unanswered && outcome.reg <= p.to;
         return;
     }
 }
@@ -257,19 +263,34 @@ QString rangeText(int axis, int from, int to)
 
 QString TransferLedger::HoldsText(bool download) const
 {
-    QStringList done, left;
+    QStringList done, unsure, left;
     for (const Part &p : m_parts) {
         if (p.doneTo >= p.from)
             done << rangeText(p.axis, p.from, p.doneTo);
-        if (p.doneTo < p.to)
-            left << rangeText(p.axis, std::max(p.from, p.doneTo + 1), p.to);
+        int next = std::max(p.from, p.doneTo + 1);
+        // A register written without its echo may hold either word.
+        if (download && p.unanswered && next <= p.to) {
+            unsure << rangeText(p.axis, next, next);
+            ++next;
+        }
+        if (next <= p.to)
+            left << rangeText(p.axis, next, p.to);
     }
-    if (done.isEmpty())
+    const QString unsureText =
+        unsure.isEmpty() ? QString()
+                         : QStringLiteral("; %1 %2 sent, but its echo did not come back")
+                               .arg(unsure.join(QStringLiteral(", ")), unsure.size() == 1 ? "was" : "were");
+    if (done.isEmpty() && unsure.isEmpty())
         return download ? QStringLiteral("The program was not sent: the unit keeps its program as it was.")
                         : QStringLiteral("The program was not read: the program table is as it was.");
-    QString text = download ? QStringLiteral("The unit holds the new program in %1").arg(done.join(QStringLiteral(", ")))
-                            : QStringLiteral("The program table holds what was read from the unit in %1")
-                                  .arg(done.join(QStringLiteral(", ")));
+    QString text;
+    if (done.isEmpty())
+        text = AsSentence(unsureText.mid(2));
+    else
+        text = (download ? QStringLiteral("The unit holds the new program in %1")
+                         : QStringLiteral("The program table holds what was read from the unit in %1"))
+                   .arg(done.join(QStringLiteral(", ")))
+               + unsureText;
     if (!left.isEmpty())
         text += (download ? QStringLiteral("; it keeps its old program in %1") : QStringLiteral("; it keeps what it held in %1"))
                     .arg(left.join(QStringLiteral(", ")));

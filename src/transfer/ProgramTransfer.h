@@ -125,6 +125,9 @@ enum class TransferEnd {
 struct TransferOutcome {
     TransferEnd end = TransferEnd::Done;
     int reg = 0;   // the register the transfer stopped at (Cancelled, Failed)
+    // The request of `reg` went out and no fitting answer was taken: a
+    // register write may have reached the unit or not.
+    bool unanswered = false;
 };
 
 // Runs registers `from` to `to` of `axis` (0 X .. 3 U; it names the axis in
@@ -163,6 +166,7 @@ private:
         int axis, from, to;
         int doneTo;   // the last register done; below `from`: none
         bool ran = false;
+        bool unanswered = false;   // the register after doneTo went out unanswered
     };
     std::vector<Part> m_parts;
 };
