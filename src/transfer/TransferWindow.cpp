@@ -362,6 +362,7 @@ void TransferWindow::holdLine()
         if (!m_running)
             Cancel_botton_Click();
     });
+    m_hold->TellOnEnd([this] { return DoneText(); });
 }
 
 void TransferWindow::Start_botton_Click()
@@ -416,7 +417,6 @@ void TransferWindow::Start_botton_Click()
     }
     for (const TransferJob &job : jobs)
         m_ledger.Plan(job.axis - 1, job.from, job.to);
-    m_hold->TellOnEnd([this] { return DoneText(); });
     LoadMsgPrgDoUp(ProgressCaption())->show();
     for (const TransferJob &job : jobs) {
         g.TransferResult = TransferAxis(job.axis, job.from, job.to);

@@ -9,6 +9,9 @@
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
 #include "params/ParamExchange.h"
+#include "transfer/frmMsgPrgDoUp.h"
+#include "platform/AppInfo.h"
+#include "params/frmScaleSetup.h"
 #include "platform/MSComm.h"
 #include "platform/Timer.h"
 #include "platform/frmMessage.h"
@@ -20,7 +23,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPointer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,6 +152,9 @@ private slots:
     void allRefusedBeforeFirstLine_data();
     void allRefusedBeforeFirstLine();
     void fourAxisAllRefusedAfterParameters();
+    void fourAxisAllKeepsOneUnitAndSetup();
+    void fourAxisAllEndsSayingWhatWent_data();
+    void fourAxisAllEndsSayingWhatWent();
 
 private:
     // The line free, the monitor polling, the wait window gone, the
@@ -974,6 +982,142 @@ void TestTransfer2::fourAxisAllRefusedAfterParameters()
     m.mnuZT260DoProgItem[1]->trigger();
     startX();
     QCOMPARE(rig.dialogs.texts(), (QStringList{x13 + "Nothing was sent.", "Download Error!!"}));
+}
+
+// What the 4-axis DownLoad "All" is called for the operator while its
+// download window waits for Start.
+const QString kAllWaiting =
+    QStringLiteral("The DownLoad \"All\" (its program waits for Start in the \"Download Program\" window)");
+
+// A second unit on Com2, and the scale window with X in mm at 0.001 mm a
+// pulse, OK not pressed. Between the parameters of the 4-axis DownLoad "All"
+// and its Start, Scale OK, Com > Port > Com2 and Com > Speed are refused,
+// naming the chain; Start then sends the program to the first unit, in
+// pulses. Once the chain has ended the same OK takes.
+void TestTransfer2::fourAxisAllKeepsOneUnitAndSetup()
+{
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect());
+    UnitSim second({"--model", "4"}, 2);
+    QVERIFY(second.isReady());
+    sendableParameters();
+    for (int reg = 0; reg <= 9; ++reg)
+        QVERIFY(rig.put(reg, 0, {"INC", "1000", "", "", ""}));
+    frmMain &m = *rig.main;
+    QPointer<frmScaleSetup> scale = ShowScaleSetupWindow();
+    QVERIFY(scale);
+    (*scale->options(0))[1]->click();
+    (*scale->boxes(0))[1]->setText(QStringLiteral("0.001"));
+
+    m.mnuZT260DoAll->trigger();
+    frmSendPrg *w = SendPrgWindow();
+    QVERIFY(w);
+    QVERIFY(rig.received().contains(QStringLiteral("SET U")));
+    QVERIFY(TransferRunning());
+    rig.dialogs.clear();
+    QTest::mouseClick(scale->OkButton, Qt::LeftButton);
+    m.mnuComItem[1]->trigger();
+    m.mnuBPS[1]->trigger();
+    const QString refused = kAllWaiting + QStringLiteral(" is running: nothing was changed.\nTry again once it has ended.");
+    QCOMPARE(rig.dialogs.texts(), (QStringList{refused, refused, refused}));
+    QCOMPARE(g.ScaleSel[0], int16_t(0));
+    QCOMPARE(m.MSComm1->CommPort(), 1);
+    QVERIFY(m.mnuComItem[0]->isChecked() && !m.mnuComItem[1]->isChecked() && m.mnuBPS[2]->isChecked());
+
+    rig.sim->clearLog();
+    rig.dialogs.clear();
+    w->SelectOpt[0]->click();
+    w->Text1[0]->setText(QStringLiteral("0"));
+    w->Text2[0]->setText(QStringLiteral("9"));
+    w->Start_botton->click();
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Download Complete!!"});
+    QCOMPARE(rig.received().size(), 10);
+    for (int reg = 0; reg <= 9; ++reg)
+        QCOMPARE(rig.sim->registerWord('X', reg), std::optional<quint32>(1000));
+    QVERIFY(second.sync());
+    QCOMPARE(second.rxLines(), QStringList());
+    QVERIFY(!TransferRunning());
+
+    QTest::mouseClick(scale->OkButton, Qt::LeftButton);
+    QCOMPARE(g.ScaleSel[0], int16_t(1));
+    delete scale;
+}
+
+void TestTransfer2::fourAxisAllEndsSayingWhatWent_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"window Cancel", "window close box", "File Exit, Yes", "Start, then Cancel at Y"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// The parameters of the 4-axis DownLoad "All" went; however its download
+// window ends, the operator is told that they went and what of the program
+// did and did not.
+void TestTransfer2::fourAxisAllEndsSayingWhatWent()
+{
+    QFETCH(QString, how);
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect({"--delay", "5"}));
+    sendableParameters();
+    frmMain &m = *rig.main;
+    m.mnuZT260DoAll->trigger();
+    frmSendPrg *w = SendPrgWindow();
+    QVERIFY(w);
+    rig.dialogs.clear();
+    rig.sim->clearLog();
+    // What was told by the time the program ends.
+    static std::optional<QStringList> toldAtEnd;
+    static ScriptedDialogs *dialogs = nullptr;
+    toldAtEnd.reset();
+    dialogs = &rig.dialogs;
+    SetEndProgramHook([] { toldAtEnd = dialogs->texts(); });
+    const QString went = QStringLiteral("The parameters went to the unit and it took them.\n");
+    const QString notSent = QStringLiteral("The program was not sent: the unit keeps its program as it was.");
+
+    QStringList told;
+    if (how == u"window Cancel") {
+        w->Cancel_botton->click();
+        told << went + notSent;
+    } else if (how == u"window close box") {
+        w->close();
+        told << went + notSent;
+    } else if (how == u"File Exit, Yes") {
+        rig.dialogs.answer(MsgResult::Yes);
+        m.mnufileitem[7]->trigger();
+        QVERIFY(toldAtEnd);
+        QCOMPARE(rig.dialogs.shown().first().waits, true);   // nothing ran that a box could hold
+        told << kAllWaiting + QStringLiteral(" is running.\nEnd it and close the program?\n"
+                                             "(No: it goes on to its end, and the program stays open.)")
+             << kAllWaiting + QStringLiteral(" was ended to close the program.\n") + went + notSent;
+    } else {
+        w->SelectOpt[0]->click();
+        w->Text1[0]->setText(QStringLiteral("0"));
+        w->Text2[0]->setText(QStringLiteral("9"));
+        w->SelectOpt[1]->click();
+        w->Text1[1]->setText(QStringLiteral("0"));
+        w->Text2[1]->setText(QStringLiteral("99"));
+        rig.sim->watchLog([&](const QString &line) {
+            if (line.startsWith(u"RX PRY 20,"))
+                CancelInDialog(MsgPrgDoUpWindow(), false);
+        });
+        w->Start_botton->click();
+        rig.sim->watchLog({});
+        // Every Y register sent before the cancel was echoed, the one in
+        // flight was not.
+        const QStringList y = rig.received().filter(QStringLiteral("PRY "));
+        QVERIFY(y.size() > 20 && y.size() < 100);
+        told << QStringLiteral("Cancel!\n") + went
+                    + QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 9, Y axis Reg No. 0 to %1; "
+                                     "Y axis Reg No. %2 was sent, but its echo did not come back; it keeps its old "
+                                     "program in Y axis Reg No. %3 to 99.")
+                          .arg(y.size() - 2)
+                          .arg(y.size() - 1)
+                          .arg(y.size());
+    }
+    QCOMPARE(toldAtEnd.value_or(rig.dialogs.texts()), told);
+    QVERIFY(!SendPrgWindow());
+    QVERIFY(!LineHeld());
+    SetEndProgramHook(nullptr);
 }
 
 QTEST_MAIN(TestTransfer2)
