@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QContextMenuEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -86,6 +88,8 @@ private slots:
     void boxTitles();
     void qtInputBoxKeepsRefusedText_data();
     void qtInputBoxKeepsRefusedText();
+    void boxTakesNoKeyHeldBefore_data();
+    void boxTakesNoKeyHeldBefore();
     void filtersSkipUnusableControls_data();
     void filtersSkipUnusableControls();
     void scrollAreaLeavesKeysAlone_data();
@@ -376,6 +380,74 @@ void TestPlatform::qtInputBoxKeepsRefusedText()
 
     QCOMPARE(seen, (QStringList{"input: old", "refusal: ZT260A/ZT460A No line break.", "input: 12\n34"}));
     QCOMPARE(answer, mended ? QStringLiteral("1234") : QString());
+}
+
+void TestPlatform::boxTakesNoKeyHeldBefore_data()
+{
+    QTest::addColumn<bool>("inputBox");   // else a message box
+    QTest::addColumn<int>("key");
+    QTest::newRow("message box, Space") << false << int(Qt::Key_Space);
+    QTest::newRow("message box, Return") << false << int(Qt::Key_Return);
+    QTest::newRow("input box, Return") << true << int(Qt::Key_Return);
+}
+
+// A key held on another window when a box shows: its repeats (marked as
+// such or not) and its release do not answer the box, which stands until
+// the key is pressed anew.
+void TestPlatform::boxTakesNoKeyHeldBefore()
+{
+    QFETCH(bool, inputBox);
+    QFETCH(int, key);
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    auto send = [&](QWidget *to, QEvent::Type type, ulong stamp, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+        event.setTimestamp(stamp);
+        QApplication::sendEvent(to, &event);
+    };
+    QPushButton before(QStringLiteral("held"));
+    before.show();
+    send(&before, QEvent::KeyPress, 100, false);
+
+    QStringList seen;
+    int step = 0;
+    QElapsedTimer since;
+    since.start();
+    QTimer operatorHand;
+    operatorHand.setInterval(10);
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (since.hasExpired(kEventWaitMs)) {
+            QMetaObject::invokeMethod(box, [box] { box->reject(); }, Qt::QueuedConnection);
+            return;
+        }
+        QWidget *to = box->focusWidget() ? box->focusWidget() : box;
+        if (step == 0) {
+            // The window system repeats the held key, unmarked and marked,
+            // then lets it go.
+            send(to, QEvent::KeyRelease, 200, false);
+            send(to, QEvent::KeyPress, 200, false);
+            send(to, QEvent::KeyRelease, 300, true);
+            send(to, QEvent::KeyPress, 300, true);
+            send(to, QEvent::KeyRelease, 400, false);
+            ++step;
+        } else if (step == 1) {
+            seen << QStringLiteral("standing");
+            send(to, QEvent::KeyPress, 500, false);
+            send(to, QEvent::KeyRelease, 600, false);
+            ++step;
+        }
+    });
+    operatorHand.start();
+
+    if (inputBox) {
+        QCOMPARE(InputBox(QStringLiteral("Value?"), {}, QStringLiteral("kept")), QStringLiteral("kept"));
+    } else {
+        QCOMPARE(MsgBox(QStringLiteral("Held?"), MsgButtons::OkCancel), MsgResult::Ok);
+    }
+    QCOMPARE(seen, QStringList{"standing"});
+    QCOMPARE(step, 2);
 }
 
 void TestPlatform::filtersSkipUnusableControls_data()

@@ -76,15 +76,6 @@ QStringList programLines(const QStringList &rx)
 // reply comes far sooner.
 constexpr int kStrayWaitMs = 2000;
 
-// Parameter values every check lets through, on every axis.
-void sendableParameters()
-{
-    const QStringList values{"1", "2", "3", "8000", "100", "200", "400", "1", "65535", "256", "8000", "1", "-5"};
-    for (int a = 0; a < kAxes; ++a)
-        for (int i = 0; i < values.size(); ++i)
-            g.ParamTable[size_t(a)][size_t(i)] = values[i];
-}
-
 // The program the unit holds before a download: a word of its own in every
 // register of X and Y.
 quint32 oldWord(int axis, int reg)
@@ -671,7 +662,7 @@ void TestTransfer2::allChains()
     TransferRig rig(kind);
     QVERIFY(rig.connect());
     rig.main->Timer1->start();
-    sendableParameters();
+    SendableParameters();
     if (fault == u"silent") {
         rig.sim->control(QStringLiteral("silent on"));
         QVERIFY(rig.sim->sync());
@@ -814,7 +805,7 @@ void TestTransfer2::refusedWhole()
 
     TransferRig rig(UnitKind::TwoAxis);
     QVERIFY(rig.connect());
-    sendableParameters();
+    SendableParameters();
     presetOldProgram(*rig.sim);
     QVERIFY(rig.sim->sync());
     QVERIFY(rig.put(0, 0, {"JMP", "5", "", "", ""}));
@@ -909,7 +900,7 @@ void TestTransfer2::allRefusedBeforeFirstLine()
 
     TransferRig rig(UnitKind::TwoAxis);
     QVERIFY(rig.connect());
-    sendableParameters();
+    SendableParameters();
     presetOldProgram(*rig.sim);
     for (const char *letter : {"X", "Y"})
         rig.sim->control(QStringLiteral("par %1 RAT 0BAD").arg(QLatin1String(letter)));
@@ -955,7 +946,7 @@ void TestTransfer2::fourAxisAllRefusedAfterParameters()
 {
     TransferRig rig(UnitKind::FourAxis);
     QVERIFY(rig.connect());
-    sendableParameters();
+    SendableParameters();
     QVERIFY(rig.put(13, 0, {"INC", "99999999", "", "", ""}));
     frmMain &m = *rig.main;
     m.mnuZT260DoAll->trigger();
@@ -1000,7 +991,7 @@ void TestTransfer2::fourAxisAllKeepsOneUnitAndSetup()
     QVERIFY(rig.connect());
     UnitSim second({"--model", "4"}, 2);
     QVERIFY(second.isReady());
-    sendableParameters();
+    SendableParameters();
     for (int reg = 0; reg <= 9; ++reg)
         QVERIFY(rig.put(reg, 0, {"INC", "1000", "", "", ""}));
     frmMain &m = *rig.main;
@@ -1058,7 +1049,7 @@ void TestTransfer2::fourAxisAllEndsSayingWhatWent()
     QFETCH(QString, how);
     TransferRig rig(UnitKind::FourAxis);
     QVERIFY(rig.connect({"--delay", "5"}));
-    sendableParameters();
+    SendableParameters();
     frmMain &m = *rig.main;
     m.mnuZT260DoAll->trigger();
     frmSendPrg *w = SendPrgWindow();

@@ -31,6 +31,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -190,6 +192,50 @@ bool waitWindowWithCancel(UnitKind kind)
     return d && d->isVisible() && d->CancelBotton->isVisible();
 }
 
+// The rig's scripted dialogs, but what is told or asked without waiting is
+// shown in real boxes that block nothing, left standing for the test to
+// look at and answer. The rig's dialogs come back when it goes.
+class FreeBoxes : public DialogService
+{
+public:
+    explicit FreeBoxes(ScriptedDialogs &scripted) : m_scripted(scripted) { SetDialogs(this); }
+    ~FreeBoxes() override { SetDialogs(&m_scripted); }
+    MsgResult message(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override
+    {
+        return m_scripted.message(text, title, buttons, icon);
+    }
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText,
+                                 const InputCheck &check) override
+    {
+        return m_scripted.input(prompt, title, defaultText, check);
+    }
+    void tell(const QString &text, const QString &title, MsgIcon icon) override
+    {
+        m_scripted.tell(text, title, icon);
+        m_qt.tell(text, title, icon);
+    }
+    void ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
+             const std::function<void(MsgResult)> &then) override
+    {
+        m_scripted.tell(text, title, icon);
+        m_qt.ask(text, title, buttons, icon, then);
+    }
+
+private:
+    ScriptedDialogs &m_scripted;
+    QtDialogs m_qt;
+};
+
+// The message boxes standing open.
+QList<QMessageBox *> openBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
 } // namespace
 
 class TestTransferEnds : public QObject
@@ -200,6 +246,8 @@ private slots:
 
     void closeDuringTransfer_data();
     void closeDuringTransfer();
+    void closeDuringParameterTransfer_data();
+    void closeDuringParameterTransfer();
     void lineHangsUp_data();
     void lineHangsUp();
     void timeOutQuestion_data();
@@ -217,6 +265,11 @@ private slots:
     void programKeptDuringUpload_data();
     void programKeptDuringUpload();
     void waitWindowOfParameterTransferKept();
+    void lineClosedUnderOpenWindow_data();
+    void lineClosedUnderOpenWindow();
+    void boxesHoldNothing_data();
+    void boxesHoldNothing();
+    void editorAsksNothingFirst();
 };
 
 void TestTransferEnds::cleanup()
@@ -339,6 +392,55 @@ void TestTransferEnds::closeDuringTransfer()
     } else {
         QCOMPARE(storedAtEnd, jumps(done) + QStringList(last + 1 - done, oldRow));
     }
+}
+
+void TestTransferEnds::closeDuringParameterTransfer_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QString>("lastLine");   // the transfer's last command when it runs whole
+    QTest::addColumn<QString>("holds");
+    QTest::newRow("4-axis download") << UnitKind::FourAxis << true << "SET U"
+                                     << "X, Y, Z and U did not take their new parameters: no SET went out for them.";
+    QTest::newRow("2-axis upload") << UnitKind::TwoAxis << false << "IXR Y71"
+                                   << "The parameters read before it ended are in the tables; the others keep what "
+                                      "they held.";
+}
+
+// Yes to the question on closing during a parameter transfer: no command
+// goes out after the one in flight, the operator is told what the unit or
+// the tables now hold, and then the program ends.
+void TestTransferEnds::closeDuringParameterTransfer()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(bool, download);
+    QFETCH(QString, lastLine);
+    QFETCH(QString, holds);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    SendableParameters();
+    frmMain &m = *rig.main;
+    std::optional<QStringList> toldAtEnd;
+    atProgramEnd = [&] { toldAtEnd = rig.dialogs.texts(); };
+    SetEndProgramHook(programEnds);
+    rig.dialogs.answer(MsgResult::Yes);
+    int lines = 0;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line.startsWith(u"RX ") && ++lines == 5)
+            m.mnufileitem[7]->trigger();
+    });
+    (download ? m.mnuZT260DoParamItem : m.mnuZT260UpParamItem)[0]->trigger();
+    rig.sim->watchLog({});
+
+    const QString name = download ? QStringLiteral("The parameter download") : QStringLiteral("The parameter upload");
+    QVERIFY(toldAtEnd);
+    QCOMPARE(*toldAtEnd,
+             (QStringList{name + QStringLiteral(" is running.\nEnd it and close the program?\n"
+                                                "(No: it goes on to its end, and the program stays open.)"),
+                          name + QStringLiteral(" was ended to close the program.\n") + holds}));
+    const QStringList rx = rig.received();
+    QVERIFY2(rx.size() >= 5 && !rx.contains(lastLine), qPrintable(rx.join(u'|')));
+    QVERIFY(!rx.join(u' ').contains(QStringLiteral("SET")));
 }
 
 void TestTransferEnds::lineHangsUp_data()
@@ -792,6 +894,160 @@ void TestTransferEnds::waitWindowOfParameterTransferKept()
     QCOMPARE(rig.dialogs.texts(), QStringList());
     if (frmRecvPrg *w = RecvPrgWindow())
         w->Cancel_botton->click();
+}
+
+void TestTransferEnds::lineClosedUnderOpenWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("download window") << "download";
+    QTest::newRow("upload window") << "upload";
+    QTest::newRow("download window of the DownLoad All") << "all";
+}
+
+// A line that closes under a transfer window standing open with nothing
+// running is told in a box naming the port and its device, as anywhere
+// else: no transfer is there to tell it.
+void TestTransferEnds::lineClosedUnderOpenWindow()
+{
+    QFETCH(QString, window);
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect());
+    frmMain &m = *rig.main;
+    if (window == u"all") {
+        SendableParameters();
+        m.mnuZT260DoAll->trigger();
+    } else {
+        (window == u"download" ? m.mnuZT260DoProgItem : m.mnuZT260UpProgitem)[0]->trigger();
+    }
+    TransferWindow *open = window == u"upload" ? static_cast<TransferWindow *>(RecvPrgWindow()) : SendPrgWindow();
+    QVERIFY(open && open->HoldsLine());
+    rig.dialogs.clear();
+
+    rig.sim->control(QStringLiteral("hangup"));
+    QVERIFY(QTest::qWaitFor([&] { return !rig.dialogs.shown().isEmpty(); }, kEventWaitMs));
+    QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("The line to the unit was closed.\nCom1 = ")
+                                              + rig.sim->devicePath() + QStringLiteral(": the line was hung up")});
+    QCOMPARE(rig.dialogs.shown().first().title, QStringLiteral("Error Message"));
+    QVERIFY(!m.MSComm1->PortOpen());
+}
+
+void TestTransferEnds::boxesHoldNothing_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("told");
+    const QString running = QStringLiteral("The program upload of the \"Upload Program\" window is running: ");
+    const QString again = QStringLiteral("\nTry again once it has ended.");
+    QTest::newRow("Scale OK") << "scale" << running + "nothing was changed." + again;
+    QTest::newRow("Com > Port > Com2") << "port" << running + "nothing was changed." + again;
+    QTest::newRow("Option > ScanTime") << "scantime" << running + "nothing was done." + again;
+    QTest::newRow("Program Stop on a paused drive") << "drive end" << "Do you finish an Program drive? ( X-axis )";
+}
+
+// A paced 4-axis upload of X 0 to 99. At register 5 a road shows a box: a
+// refusal, or the question before ending a paused drive. The box blocks no
+// window and is left unanswered while 80 more registers are read; an X STOP
+// clicked meanwhile goes out at once; the upload ends whole with its
+// closing message. Then the box is answered: a drive's end goes out.
+void TestTransferEnds::boxesHoldNothing()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, told);
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect({"--pace"}));
+    frmMain &m = *rig.main;
+    const int last = 99;
+    loadJumps(rig, last + 1);
+    QVERIFY(rig.sim->sync());
+    QPointer<frmScaleSetup> scale;
+    if (road == u"scale") {
+        scale = ShowScaleSetupWindow();
+        QVERIFY(scale);
+        (*scale->options(0))[1]->click();
+        (*scale->boxes(0))[1]->setText(QStringLiteral("0.001"));
+    }
+    if (road == u"drive end")
+        PrepareStop(m, StopRoad::ProgramEnd);
+    const int period = m.Timer1->interval();
+    FreeBoxes boxes(rig.dialogs);
+
+    QPointer<QMessageBox> box;
+    bool blocksNothing = false, standing = false, stopClicked = false;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line == u"RX PRX 5" && !box) {
+            if (road == u"scale")
+                QTest::mouseClick(scale->OkButton, Qt::LeftButton);
+            else if (road == u"port")
+                m.mnuComItem[1]->trigger();
+            else if (road == u"scantime")
+                m.mnuOptionItem[0]->trigger();
+            else
+                m.PrgStop->click();
+            const QList<QMessageBox *> open = openBoxes();
+            if (open.size() == 1 && open.first()->text() == told)
+                box = open.first();
+            blocksNothing = box && box->windowModality() == Qt::NonModal && !QApplication::activeModalWidget();
+        }
+        if (line == u"RX PRX 85" && box) {
+            standing = box->isVisible() && !QApplication::activeModalWidget();
+            QTest::mouseClick(m.X_STOP_SW, Qt::LeftButton);
+            stopClicked = true;
+        }
+    });
+    transferX(rig, false, last);
+    rig.sim->watchLog({});
+
+    QVERIFY2(box, "no box that blocks nothing was shown");
+    QVERIFY(blocksNothing);
+    QVERIFY2(standing, "the box was gone, or blocked, by register 85");
+    QVERIFY(stopClicked);
+    QStringList rx = rig.received();
+    const int stopAt = rx.indexOf(QStringLiteral("STO X"));
+    QVERIFY2(stopAt > 85 && stopAt < rx.indexOf(QStringLiteral("PRX 99")), qPrintable(rx.join(u'|')));
+    rx.removeAt(stopAt);
+    QStringList reads;
+    for (int reg = 0; reg <= last; ++reg)
+        reads << readLine(UnitKind::FourAxis, reg);
+    QCOMPARE(rx, reads);
+    QCOMPARE(rig.dialogs.texts(), (QStringList{told, "Upload Complete!!"}));
+    QCOMPARE(storedX(rig, last + 1), jumps(last + 1));
+    QCOMPARE(g.ScaleSel[0], int16_t(0));
+    QVERIFY(m.mnuComItem[0]->isChecked() && m.MSComm1->CommPort() == 1);
+    QCOMPARE(m.Timer1->interval(), period);
+
+    // Answered now, the box does what it asked.
+    QVERIFY(box && box->isVisible());
+    box->button(QMessageBox::Ok)->click();
+    QVERIFY(QTest::qWaitFor([&] { return box.isNull(); }, kEventWaitMs));
+    if (road == u"drive end") {
+        QVERIFY(rig.sim->waitForRx(QStringLiteral("EDP X")));
+        QCOMPARE(DriveFlags(m, StopRoad::ProgramEnd), QStringLiteral("00"));
+    }
+    delete scale;
+}
+
+// The 2-axis editor's DownLoad during a parameter upload is refused before
+// its question: nothing holds the upload, which runs whole.
+void TestTransferEnds::editorAsksNothingFirst()
+{
+    TransferRig rig(UnitKind::TwoAxis);
+    QVERIFY(rig.connect());
+    frmMain &m = *rig.main;
+    frmPrgEdit *editor = ShowPrgEdit();
+    QVERIFY(editor);
+    bool acted = false;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line.startsWith(u"RX IXR") && !std::exchange(acted, true))
+            editor->DownLoad->trigger();
+    });
+    m.mnuZT260UpParamItem[0]->trigger();
+    rig.sim->watchLog({});
+
+    QVERIFY(acted);
+    QCOMPARE(rig.dialogs.texts(), QStringList{refusedBy(QStringLiteral("The parameter upload"))});
+    QVERIFY(!rig.dialogs.shown().first().waits);
+    const QStringList rx = rig.received();
+    QVERIFY(!rx.join(u' ').contains(QStringLiteral("IXS")));
+    QVERIFY(rx.contains(QStringLiteral("IXR Y71")));   // the last parameter of the upload
 }
 
 QTEST_MAIN(TestTransferEnds)
