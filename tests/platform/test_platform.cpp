@@ -325,6 +325,37 @@ void TestPlatform::boxTitles()
     QCOMPARE(dialogs.shown()[0].title, shown);
 }
 
+namespace {
+// The operator at the modal windows of a test: `act` runs on the one on
+// top at every tick while one is shown. One still open after the longest
+// wait is closed, so that a failing step never hangs the test.
+class OperatorHand
+{
+public:
+    explicit OperatorHand(std::function<void(QDialog *top)> act) : m_act(std::move(act))
+    {
+        m_since.start();
+        m_tick.setInterval(10);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            auto *top = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!top)
+                return;
+            if (m_since.hasExpired(kEventWaitMs)) {
+                QMetaObject::invokeMethod(top, [top] { top->reject(); }, Qt::QueuedConnection);
+                return;
+            }
+            m_act(top);
+        });
+        m_tick.start();
+    }
+
+private:
+    std::function<void(QDialog *top)> m_act;
+    QElapsedTimer m_since;
+    QTimer m_tick;
+};
+} // namespace
+
 void TestPlatform::qtInputBoxKeepsRefusedText_data()
 {
     QTest::addColumn<bool>("mended");   // else cancelled after the refusal
@@ -342,19 +373,7 @@ void TestPlatform::qtInputBoxKeepsRefusedText()
     // expects on top, queued so that the window's own loop runs it.
     QStringList seen;
     int step = 0;
-    QElapsedTimer since;
-    since.start();
-    QTimer operatorHand;
-    operatorHand.setInterval(10);
-    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        QWidget *top = QApplication::activeModalWidget();
-        if (!top)
-            return;
-        if (since.hasExpired(kEventWaitMs)) {
-            // Never left open: a failing step must not hang the test.
-            QMetaObject::invokeMethod(top, [top] { static_cast<QDialog *>(top)->reject(); }, Qt::QueuedConnection);
-            return;
-        }
+    OperatorHand hand([&](QDialog *top) {
         auto *box = qobject_cast<QInputDialog *>(top);
         auto *refusal = qobject_cast<QMessageBox *>(top);
         if (box && (step == 0 || step == 2)) {
@@ -372,7 +391,6 @@ void TestPlatform::qtInputBoxKeepsRefusedText()
             ++step;
         }
     });
-    operatorHand.start();
 
     const QString answer = InputBox(QStringLiteral("Value?"), {}, QStringLiteral("old"), [](const QString &text) {
         return text.contains(u'\n') ? QStringLiteral("No line break.") : QString();
@@ -410,18 +428,7 @@ void TestPlatform::boxTakesNoKeyHeldBefore()
 
     QStringList seen;
     int step = 0;
-    QElapsedTimer since;
-    since.start();
-    QTimer operatorHand;
-    operatorHand.setInterval(10);
-    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (since.hasExpired(kEventWaitMs)) {
-            QMetaObject::invokeMethod(box, [box] { box->reject(); }, Qt::QueuedConnection);
-            return;
-        }
+    OperatorHand hand([&](QDialog *box) {
         QWidget *to = box->focusWidget() ? box->focusWidget() : box;
         if (step == 0) {
             // The window system repeats the held key, unmarked and marked,
@@ -439,7 +446,6 @@ void TestPlatform::boxTakesNoKeyHeldBefore()
             ++step;
         }
     });
-    operatorHand.start();
 
     if (inputBox) {
         QCOMPARE(InputBox(QStringLiteral("Value?"), {}, QStringLiteral("kept")), QStringLiteral("kept"));
