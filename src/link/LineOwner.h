@@ -35,7 +35,18 @@
 //         return;   // the operator has been told; everything stays as it was
 //
 // A window that stands open for a transfer not yet started (NameIdleHolder)
-// runs nothing: its transfer reads what it needs from its Start on.
+// runs nothing: its transfer reads what it needs from its Start on. Only
+// when it is the rest of a transfer begun before it (the parameters of a
+// DownLoad "All" went, its program waits for Start) it counts as running
+// (CountAsRunning): the program must go to the same unit with the same setup.
+//
+// Closing the program ends a running transfer only as the operator chooses
+// (EndTransferBeforeClosing): asked, it ends as its Cancel ends it, after the
+// register or command in flight, tells what the unit or the tables now hold
+// (TellOnEnd), and only then the program closes.
+//
+// While a transfer exchanges with the unit no box waits for the operator
+// (platform/Dialogs.h, the gate): it would hold the transfer still.
 
 #include <QString>
 #include <functional>
@@ -64,20 +75,25 @@ bool LineHeld();
 bool TransferHoldsLine();
 
 // A transfer (or another writer, with its own `outcome`) that could not take
-// the line tells the operator why, once, when a transfer holds it: "A
-// transfer is using the line: nothing was started.", or, when the holder is
-// a window that stands open with nothing running, that this window must be
-// closed first.
+// the line tells the operator why, once, when a transfer holds it: "The
+// parameter upload is using the line: nothing was started." (a transfer
+// that did not name itself: "A transfer"), or, when the holder is a window
+// that stands open with nothing running, that this window must be closed
+// first.
 void TellTransferUsesLine(const QString &outcome = QStringLiteral("nothing was started."));
 // The text of that refusal, ending in `outcome` ("nothing was started.").
 QString TransferUsesLineText(const QString &outcome);
 // The same when the line is kept by the open window titled `idleHolder`
-// (none: by a running transfer).
-QString TransferUsesLineText(const QString &outcome, const QString &idleHolder);
+// (none: by the running transfer named `transfer`, none: unnamed).
+QString TransferUsesLineText(const QString &outcome, const QString &idleHolder,
+                             const QString &transfer = {});
 
 // Whether a transfer runs now: a transfer holds the line and is not a window
-// standing open with nothing running.
+// standing open with nothing running (unless it counts as running).
 bool TransferRunning();
+// Whether a transfer exchanges with the unit now: it runs, and not only as
+// a window waiting for its Start.
+bool TransferExchanging();
 // The operator's message while one runs: which transfer (as it named
 // itself), `outcome` ("nothing was changed."), and to try again once it has
 // ended.
@@ -86,6 +102,20 @@ QString TransferRunningText(const QString &outcome);
 // transfer runs; else the operator is told TransferRunningText(outcome) and
 // the answer is false.
 bool MayChangeTransferData(const QString &outcome = QStringLiteral("nothing was changed."));
+
+// Closing the program while a transfer runs: the operator is asked whether
+// to end it, naming it, in a box that does not hold the transfer. No: the
+// transfer goes on whole. Yes: it ends as its Cancel ends it, tells what the
+// unit or the tables now hold, and then `close` runs. True when no transfer
+// runs: the caller closes now; false: not now (`close` may follow).
+bool EndTransferBeforeClosing(const std::function<void()> &close);
+// Whether the operator asked the running transfer to end: its loops end it
+// before their next command (the one in flight finished and kept).
+bool TransferEndAsked();
+// The question and the message of that ending, for the transfer `name`
+// ("the program upload") and what it has done (`holds`).
+QString EndTransferQuestion(const QString &name);
+QString TransferEndedText(const QString &name, const QString &holds);
 
 // The I/O window tells when its poll starts (window loaded) and ends.
 void SetIoPollActive(bool active);
@@ -113,6 +143,15 @@ public:
     // a change refused while it runs says which transfer to wait for.
     // Asked only while this hold owns the line.
     void NameTransfer(const QString &name);
+    // A window waiting for its Start that is the rest of a transfer begun
+    // before it counts as that transfer, named `name`, running.
+    void CountAsRunning(const QString &name);
+    // What the transfer has done so far (what the unit or the tables hold),
+    // told when it ends at the operator's request to close the program.
+    void TellOnEnd(std::function<QString()> holds);
+    // How a transfer that runs no loop now (a window waiting for its Start)
+    // ends when the operator asks; a loop ends by TransferEndAsked().
+    void EndWhenAsked(std::function<void()> end);
 
 private:
     bool m_owns = false;

@@ -36,9 +36,14 @@ QString startCommand(const char *mnemonic, int axis, const QLineEdit *regNo)
     return AxisCommand(mnemonic, axis, regNo->text().trimmed());
 }
 
-bool confirmEnd(const QString &text, const QString &title)
+// The end of a paused drive goes out once the operator confirms it. While a
+// transfer runs the question holds nothing: the end goes out when answered.
+void confirmEnd(const QString &text, const QString &title, const std::function<void()> &end)
 {
-    return MsgBox(text, MsgButtons::OkCancel, title, MsgIcon::Exclamation) == MsgResult::Ok;
+    AskThen(text, MsgButtons::OkCancel, title, MsgIcon::Exclamation, [end](MsgResult answer) {
+        if (answer == MsgResult::Ok)
+            end();
+    });
 }
 
 } // namespace
@@ -172,24 +177,25 @@ void frmMain::PrgStop_Click()
 
     for (const Paused &p : paused) {
         const int a = p.axis;
+        const bool index = p.index;
         const QString question =
-            p.index ? QStringLiteral("Do you finish an index drive? ( %1-axis )").arg(AxisLetter(a))
-                    : QStringLiteral("Do you finish an Program drive? ( %1-axis )").arg(AxisLetter(a));
-        if (!confirmEnd(question, p.index ? QStringLiteral("ZT260A") : QStringLiteral(" ZT260A/ZT460A")))
-            continue;
-        if (!SendStop(StopName(kDriveStopName, {AxisLetter(a)}),
-                      {AxisCommand(p.index ? "EDI" : "EDP", a)}, StopPause::MonitorAndInput))
-            continue;
-        if (p.index) {
-            IndexPaused[a] = 0;
-            IndexActive[a] = 0;
-        } else {
-            ProgramPaused[a] = 0;
-            ProgramActive[a] = 0;
-            ProgramUnreported[a] = 0;
-            registerBox(a)->setText(QString());
-            registerBox(a)->repaint();
-        }
+            index ? QStringLiteral("Do you finish an index drive? ( %1-axis )").arg(AxisLetter(a))
+                  : QStringLiteral("Do you finish an Program drive? ( %1-axis )").arg(AxisLetter(a));
+        confirmEnd(question, index ? QStringLiteral("ZT260A") : QStringLiteral(" ZT260A/ZT460A"), [this, a, index] {
+            if (!SendStop(StopName(kDriveStopName, {AxisLetter(a)}), {AxisCommand(index ? "EDI" : "EDP", a)},
+                          StopPause::MonitorAndInput))
+                return;
+            if (index) {
+                IndexPaused[a] = 0;
+                IndexActive[a] = 0;
+            } else {
+                ProgramPaused[a] = 0;
+                ProgramActive[a] = 0;
+                ProgramUnreported[a] = 0;
+                registerBox(a)->setText(QString());
+                registerBox(a)->repaint();
+            }
+        });
     }
 }
 

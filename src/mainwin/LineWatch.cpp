@@ -2,6 +2,7 @@
 
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
+#include "params/ParamExchange.h"
 #include "params/ParamTables.h"
 #include "params/ParamWords.h"
 #include "shared/Shared.h"
@@ -101,10 +102,21 @@ QString UnitConditionText(int16_t status, int axis)
 
 QStringList EveryErrorMessage()
 {
+    // Every name a transfer that holds the line goes by, none included.
+    const QStringList transfers{QString(),
+                                ProgramTransferName(true),
+                                ProgramTransferName(false),
+                                ParamTransferName(true),
+                                ParamTransferName(false),
+                                WindowTransferName(ProgramTransferName(true), kSendPrgCaption),
+                                WindowTransferName(ProgramTransferName(false), kRecvPrgCaption)};
     QStringList refusals{QString()};
-    for (const QString &outcome : {kNothingSent, kJogNotSent})
-        for (const QString &holder : {QString(), kSendPrgCaption.trimmed(), kRecvPrgCaption.trimmed()})
+    for (const QString &outcome : {kNothingSent, kJogNotSent}) {
+        for (const QString &holder : {kSendPrgCaption.trimmed(), kRecvPrgCaption.trimmed()})
             refusals << TransferUsesLineText(outcome, holder);
+        for (const QString &transfer : transfers)
+            refusals << TransferUsesLineText(outcome, {}, transfer);
+    }
     // Each choice refused on every axis: the longest of its lines.
     QStringList speedRefusals{QString()};
     for (int choice = 1; choice <= 4; ++choice)

@@ -118,6 +118,10 @@ void frmMain::mnuOptionItem_Click(int Index)
     }
     if (Index != 0)
         return;
+    // The input box would hold a running transfer until answered: refused
+    // before it opens.
+    if (!MayWaitOrTell())
+        return;
     MonitorHold monitor;
     const QString answer = InputBox(QStringLiteral(" Monitoring Period (msec) "), QStringLiteral(" ZT260A/ZT460A"),
                                     QString::number(Timer1->interval()));

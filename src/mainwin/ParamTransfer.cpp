@@ -46,8 +46,11 @@ bool runGroups(ParamSession &session, bool download, UnitKind kind, const AxisFl
 const QString kSentUpToRefusal =
     QStringLiteral("The parameters before the first one named were sent, none from it on, and no SET went out.");
 
-ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
+// `rest`: a line told below the message of a transfer that did not end
+// whole, saying what of a chain did not follow it.
+ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index, const QString &rest)
 {
+    const auto withRest = [&rest](const QString &text) { return rest.isEmpty() ? text : text + u'\n' + rest; };
     if (!m.MSComm1->PortOpen())
         return ParamTransferResult::PortClosed;
     LineHold hold(LineUser::Transfer);
@@ -55,7 +58,7 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
         TellTransferUsesLine();
         return ParamTransferResult::Busy;
     }
-    hold.NameTransfer(download ? QStringLiteral("the parameter download") : QStringLiteral("the parameter upload"));
+    hold.NameTransfer(ParamTransferName(download));
 
     const UnitKind kind = CurrentUnitKind();
     const int axes = AxisCount(kind);
@@ -67,7 +70,7 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
     if (const auto refused = download ? m.ParamDownloadRefusals(Index) : std::vector<UnsendableParam>{};
         !refused.empty()) {
         hold.release();
-        MsgBox(BadSettingMessage(refused), MsgButtons::Ok, {}, MsgIcon::Critical);
+        MsgBox(withRest(BadSettingMessage(refused)), MsgButtons::Ok, {}, MsgIcon::Critical);
         return ParamTransferResult::BadSetting;
     }
 
@@ -104,6 +107,15 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
     m.Link->PositionReplyPending = 0;
     m.Link->SpeedReplyPending = 0;
     m.ProgressBar1->setValue(0);
+    // Ended to close the program: what the unit or the tables now hold.
+    const bool whole = completed && setFailure == MSComm::NoError;
+    hold.TellOnEnd([=] {
+        if (download)
+            return SetLinesText(setSent, setNotSent);
+        return whole ? QStringLiteral("Every parameter asked for was read into the tables.")
+                     : QStringLiteral("The parameters read before it ended are in the tables; the others keep "
+                                      "what they held.");
+    });
     // The line is free again before the monitor resumes and before the
     // operator reads how the transfer ended.
     hold.release();
@@ -116,12 +128,12 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
 
     if (!completed) {
         if (session.badSetting) {
-            MsgBox(BadSettingMessage(session.unsendable) + u'\n' + kSentUpToRefusal, MsgButtons::Ok, {},
+            MsgBox(withRest(BadSettingMessage(session.unsendable) + u'\n' + kSentUpToRefusal), MsgButtons::Ok, {},
                    MsgIcon::Critical);
             return ParamTransferResult::BadSetting;
         }
         const ExchangeResult &stopped = session.stopped.value_or(ExchangeResult{});
-        MsgBox(download ? stopped.message() + u'\n' + SetLinesText({}, setNotSent) : stopped.message(),
+        MsgBox(withRest(download ? stopped.message() + u'\n' + SetLinesText({}, setNotSent) : stopped.message()),
                MsgButtons::Ok, {}, MsgIcon::Critical);
         return stopped.outcome == ExchangeOutcome::WriteFailed ? ParamTransferResult::WriteFailed
                                                                : ParamTransferResult::NoReply;
@@ -132,12 +144,12 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index)
         const bool closed = !m.MSComm1->PortOpen();
         const ExchangeResult failed{closed ? ExchangeOutcome::LineClosed : ExchangeOutcome::WriteFailed, {},
                                     m.MSComm1->FailureDetail()};
-        MsgBox(failed.message() + u'\n' + SetLinesText(setSent, setNotSent), MsgButtons::Ok, {},
+        MsgBox(withRest(failed.message() + u'\n' + SetLinesText(setSent, setNotSent)), MsgButtons::Ok, {},
                MsgIcon::Critical);
         return closed ? ParamTransferResult::NoReply : ParamTransferResult::WriteFailed;
     }
     if (!session.unreadable.isEmpty()) {
-        MsgBox(UnreadableMessage(session.unreadable), MsgButtons::Ok, {}, MsgIcon::Exclamation);
+        MsgBox(withRest(UnreadableMessage(session.unreadable)), MsgButtons::Ok, {}, MsgIcon::Exclamation);
         return ParamTransferResult::Unreadable;
     }
     return ParamTransferResult::Done;
@@ -154,14 +166,14 @@ std::vector<UnsendableParam> frmMain::ParamDownloadRefusals(int Index) const
     return UnsendableParams(flags, axes);
 }
 
-ParamTransferResult frmMain::RunParamUpLoad(int Index)
+ParamTransferResult frmMain::RunParamUpLoad(int Index, const QString &rest)
 {
-    return runParamTransfer(*this, false, Index);
+    return runParamTransfer(*this, false, Index, rest);
 }
 
-ParamTransferResult frmMain::RunParamDownLoad(int Index)
+ParamTransferResult frmMain::RunParamDownLoad(int Index, const QString &rest)
 {
-    return runParamTransfer(*this, true, Index);
+    return runParamTransfer(*this, true, Index, rest);
 }
 
 void frmMain::mnuZT260UpParamItem_Click(int Index)

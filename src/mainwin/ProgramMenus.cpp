@@ -61,6 +61,9 @@ void programMenu(frmMain &m, bool download, int Index)
     m.RunProgramTransfer2(download, Index, waitTitle(download));
 }
 
+// What an "All" download whose parameters did not go whole says of its program.
+const QString kProgramNotSent = QStringLiteral("The program was not sent.");
+
 // The parameter half of an "All" entry went through; it has told the
 // operator why not, but for a closed port, which is told here.
 bool parametersTravelled(ParamTransferResult result)
@@ -88,7 +91,7 @@ void frmMain::mnuZT260DoAll_Click()
         DownloadAll2(waitTitle(true));
         return;
     }
-    if (!parametersTravelled(RunParamDownLoad(0)))
+    if (!parametersTravelled(RunParamDownLoad(0, kProgramNotSent)))
         return;
     mnuZT260DoProgItem_Click(0);
     // The window's own refusal must not say that nothing was sent.
@@ -98,6 +101,6 @@ void frmMain::mnuZT260DoAll_Click()
 
 void frmMain::mnuZT260UpAll_Click()
 {
-    if (parametersTravelled(RunParamUpLoad(0)))
+    if (parametersTravelled(RunParamUpLoad(0, QStringLiteral("The program was not read."))))
         mnuZT260UpProgitem_Click(0);
 }

@@ -96,6 +96,8 @@ private:
 bool nextAxisOfRun = false;
 // The words a download run checked before its first axis; the axes send them.
 std::shared_ptr<DownloadWords> runWords;
+// How far the axes of the run came.
+TransferLedger *runLedger = nullptr;
 
 bool isTwoAxisAxis(int axis)
 {
@@ -144,7 +146,11 @@ TransferOutcome runAxis(frmMain &m, int axis, TransferSteps steps, bool followsA
         steps.clear = ClearHow::Once;
     MessageWindowHooks hooks;
     WaitWindowView view(m.ProgressBar1);
-    return RunRegisterTransfer(*m.Link, &hooks, axis, 0, LastRegister(UnitKind::TwoAxis), steps, &view);
+    const TransferOutcome outcome =
+        RunRegisterTransfer(*m.Link, &hooks, axis, 0, LastRegister(UnitKind::TwoAxis), steps, &view);
+    if (runLedger)
+        runLedger->Ran(axis, outcome);
+    return outcome;
 }
 
 // The editor's DownLoad and UpLoad start nothing while a run lasts; an
@@ -201,12 +207,13 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
     const std::vector<int> axes = axesOf(Index);
     if (axes.empty())
         return std::nullopt;
+    TransferLedger ledger;
     LineHold hold(LineUser::Transfer);
     if (!hold.owns()) {
         TellTransferUsesLine();
         return std::nullopt;
     }
-    hold.NameTransfer(download ? QStringLiteral("the program download") : QStringLiteral("the program upload"));
+    hold.NameTransfer(ProgramTransferName(download));
     ProgramTable *table = OpenProgramTableOrTell(UnitKind::TwoAxis);
     if (!table)
         return std::nullopt;
@@ -228,6 +235,10 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
     ShowMessageWindow(true);
     MonitorHold monitor;
 
+    for (int a : axes)
+        ledger.Plan(a, 0, LastRegister(UnitKind::TwoAxis));
+    hold.TellOnEnd([&ledger, download] { return ledger.HoldsText(download); });
+    runLedger = &ledger;
     int code = 0;
     for (int a : axes) {
         nextAxisOfRun = a != axes.front();
@@ -239,6 +250,7 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
         if (!done)
             break;
     }
+    runLedger = nullptr;
     g.TransferResult = code;
 
     Link->PositionReplyPending = 0;
@@ -275,7 +287,7 @@ void frmMain::DownloadAll2(const QString &title)
     const std::optional<RegisterRefusal> program = words->Check(wholeProgram(axesOf(0)));
     const std::vector<UnsendableParam> params = ParamDownloadRefusals(0);
     if (!program && params.empty()) {
-        if (RunParamDownLoad(0) == ParamTransferResult::Done)
+        if (RunParamDownLoad(0, QStringLiteral("The program was not sent.")) == ParamTransferResult::Done)
             RunProgramTransfer2(true, 0, title, words);
         return;
     }

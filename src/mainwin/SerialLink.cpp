@@ -35,8 +35,9 @@ void frmMain::LineClosedUnder()
         return;
     m_silence.idle();
     SetLineTrouble(LineTrouble::Closed);
-    // A transfer ends on the closed line and tells so itself.
-    if (TransferHoldsLine())
+    // A transfer exchanging ends on the closed line and tells so itself; a
+    // transfer window waiting for its Start does not.
+    if (TransferExchanging())
         return;
     // Told once the receive event is over, not in the middle of whatever
     // handler was writing when the device went away.

@@ -109,6 +109,11 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::CloseProgram()
 {
+    // A running transfer ends only as the operator chooses: asked first, it
+    // goes on whole or ends as its Cancel ends it, and tells what it did;
+    // the program closes after that.
+    if (!EndTransferBeforeClosing([this] { CloseProgram(); }))
+        return false;
     // What moves by a press held or a jog never stopped is stopped before
     // anything else, then nothing typed is dropped without a word: it is
     // stored, or its refusal says why.

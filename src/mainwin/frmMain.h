@@ -267,7 +267,9 @@ public:
     void LoadSettings();
     void SaveSettings();   // writes the file, closes the port, ends the program
     // Every way out passes here: File > Exit, the close box and a window
-    // manager's close. False when the program goes on.
+    // manager's close. False when the program goes on: a running transfer
+    // was asked about, and the program closes after it only when the
+    // operator chose to end it.
     bool CloseProgram();
 
     // ---- parameter exchange (ParamTransfer.cpp; the exchanges are in src/params)
@@ -275,9 +277,10 @@ public:
     void mnuZT260UpParamItem_Click(int Index);
     void mnuZT260DoParamItem_Click(int Index);
     // The same transfers, telling how they ended (the "All" entries and the
-    // start-up use these).
-    ParamTransferResult RunParamUpLoad(int Index);
-    ParamTransferResult RunParamDownLoad(int Index);
+    // start-up use these). `rest`: a line told below the message of a
+    // transfer that did not end whole (what of an "All" did not follow).
+    ParamTransferResult RunParamUpLoad(int Index, const QString &rest = {});
+    ParamTransferResult RunParamDownLoad(int Index, const QString &rest = {});
     // The parameters a download for Index would refuse before its first
     // command, as it checks them; none when it may go.
     std::vector<UnsendableParam> ParamDownloadRefusals(int Index) const;

@@ -3,6 +3,7 @@
 
 #include "params/ParamExchange.h"
 
+#include "link/LineOwner.h"
 #include "params/ParamDatabase.h"
 #include "params/ParamTables.h"
 #include "platform/MSComm.h"
@@ -55,6 +56,11 @@ QString BadSettingMessage(const std::vector<UnsendableParam> &refused)
         named << QStringLiteral("and %1 more").arg(refused.size() - 2);
     const QString line = named.isEmpty() ? QString() : named.join(QStringLiteral("; ")) + u'.';
     return WithReason(QStringLiteral("Bad Setting."), line);
+}
+
+QString ParamTransferName(bool download)
+{
+    return download ? QStringLiteral("the parameter download") : QStringLiteral("the parameter upload");
 }
 
 QString UnreadableMessage(const QStringList &items)
@@ -146,6 +152,12 @@ QString ExchangeCommand(const Exchange &x)
 
 std::optional<QString> RunExchange(ParamSession &session, const Exchange &x)
 {
+    // Asked to end (the program closes): the command before this one was
+    // answered and kept; this one does not go out.
+    if (TransferEndAsked()) {
+        session.stopped = ExchangeResult{ExchangeOutcome::Cancelled, {}, {}};
+        return std::nullopt;
+    }
     ExchangeRequest rq;
     rq.command = ExchangeCommand(x);
     // Write echoes of the 2-axis unit come back headed "IXS", every other

@@ -46,6 +46,9 @@ struct UnsendableParam {
 // it, the text held and why it cannot go out: empty, not one number, or
 // beyond the values the unit holds) and how many more.
 QString BadSettingMessage(const std::vector<UnsendableParam> &refused);
+// The name a parameter transfer goes by for the operator: "the parameter
+// download", "the parameter upload".
+QString ParamTransferName(bool download);
 // The message that lists the parameters whose replies could not be read.
 QString UnreadableMessage(const QStringList &items);
 // The lines of a download's message that say which axes took their new

@@ -1,12 +1,19 @@
 #include "platform/Dialogs.h"
 
+#include "platform/HeldKeys.h"
+#include "platform/OwnerWindow.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <memory>
+
 namespace {
 DialogService *installed = nullptr;
+std::function<QString()> gate;
+int ownAnswers = 0;   // WaitsForOwnAnswer scopes open
 
 // The title the program's windows carry, for boxes without one of their own.
 QString titled(const QString &title)
@@ -39,6 +46,72 @@ public:
 private:
     DialogService::InputCheck m_check;
 };
+
+// The answer a question gives when it is closed or not asked at all.
+MsgResult cancelling(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel: break;
+    }
+    return MsgResult::Cancel;
+}
+
+// A message box of the program's kind, not yet shown; `parent` may be nullptr.
+QMessageBox *makeBox(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)
+{
+    auto *box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setText(QString(text).replace(u'\r', u'\n'));
+    switch (icon) {
+    case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case MsgIcon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
+    case MsgIcon::None: break;
+    }
+    QMessageBox::StandardButtons set;
+    switch (buttons) {
+    case MsgButtons::Ok: set = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case MsgButtons::AbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    }
+    box->setStandardButtons(set);
+    IgnoreKeysHeldBefore(box);
+    return box;
+}
+
+MsgResult resultOf(int button, MsgButtons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok: return MsgResult::Ok;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Retry: return MsgResult::Retry;
+    case QMessageBox::Abort: return MsgResult::Abort;
+    case QMessageBox::Ignore: return MsgResult::Ignore;
+    default:
+        // Closing the box counts as its cancelling answer.
+        return cancelling(buttons);
+    }
+}
+
+// A box that blocks no window: over the main window, which stays usable,
+// and gone once answered.
+QMessageBox *makeFreeBox(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)
+{
+    QMessageBox *box = makeBox(OwnerWindow() ? OwnerWindow() : QApplication::activeWindow(), text, title, buttons, icon);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    return box;
+}
 } // namespace
 
 DialogService &Dialogs()
@@ -54,63 +127,107 @@ void SetDialogs(DialogService *service)
 
 int DialogService::modal(QDialog &dialog)
 {
+    IgnoreKeysHeldBefore(&dialog);
     return dialog.exec();
+}
+
+void DialogService::tell(const QString &text, const QString &title, MsgIcon icon)
+{
+    message(text, title, MsgButtons::Ok, icon);
+}
+
+void DialogService::ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
+                        const std::function<void(MsgResult)> &then)
+{
+    then(message(text, title, buttons, icon));
+}
+
+void SetBoxGate(std::function<QString()> refusal)
+{
+    gate = std::move(refusal);
+}
+
+bool BoxesMayWait()
+{
+    return ownAnswers > 0 || !gate || gate().isEmpty();
+}
+
+bool MayWaitOrTell()
+{
+    if (BoxesMayWait())
+        return true;
+    Dialogs().tell(gate(), titled({}), MsgIcon::Exclamation);
+    return false;
+}
+
+WaitsForOwnAnswer::WaitsForOwnAnswer()
+{
+    ++ownAnswers;
+}
+
+WaitsForOwnAnswer::~WaitsForOwnAnswer()
+{
+    --ownAnswers;
 }
 
 MsgResult MsgBox(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon)
 {
-    return Dialogs().message(text, titled(title), buttons, icon);
+    if (BoxesMayWait())
+        return Dialogs().message(text, titled(title), buttons, icon);
+    // A message needs no answer: told without holding anything. A question
+    // would hold the waiting routine until answered: not asked.
+    if (buttons == MsgButtons::Ok)
+        Dialogs().tell(text, titled(title), icon);
+    else
+        MayWaitOrTell();
+    return cancelling(buttons);
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText,
                  const DialogService::InputCheck &check)
 {
+    if (!MayWaitOrTell())
+        return {};
     return Dialogs().input(prompt, titled(title), defaultText, check).value_or(QString());
+}
+
+void AskThen(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon,
+             const std::function<void(MsgResult)> &then)
+{
+    if (BoxesMayWait())
+        then(Dialogs().message(text, titled(title), buttons, icon));
+    else
+        Dialogs().ask(text, titled(title), buttons, icon, then);
 }
 
 MsgResult QtDialogs::message(const QString &text, const QString &title,
                              MsgButtons buttons, MsgIcon icon)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setText(QString(text).replace(u'\r', u'\n'));
-    switch (icon) {
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::None: break;
-    }
-    QMessageBox::StandardButtons set;
-    switch (buttons) {
-    case MsgButtons::Ok: set = QMessageBox::Ok; break;
-    case MsgButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-    case MsgButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
-    case MsgButtons::AbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
-    }
-    box.setStandardButtons(set);
-    switch (box.exec()) {
-    case QMessageBox::Ok: return MsgResult::Ok;
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    case QMessageBox::Retry: return MsgResult::Retry;
-    case QMessageBox::Abort: return MsgResult::Abort;
-    case QMessageBox::Ignore: return MsgResult::Ignore;
-    default:
-        // Closing the box counts as its cancelling answer.
-        if (buttons == MsgButtons::YesNo) return MsgResult::No;
-        if (buttons == MsgButtons::Ok) return MsgResult::Ok;
-        if (buttons == MsgButtons::AbortRetryIgnore) return MsgResult::Abort;
-        return MsgResult::Cancel;
-    }
+    std::unique_ptr<QMessageBox> box(makeBox(QApplication::activeWindow(), text, title, buttons, icon));
+    return resultOf(box->exec(), buttons);
+}
+
+void QtDialogs::tell(const QString &text, const QString &title, MsgIcon icon)
+{
+    makeFreeBox(text, title, MsgButtons::Ok, icon)->show();
+}
+
+void QtDialogs::ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
+                    const std::function<void(MsgResult)> &then)
+{
+    QMessageBox *box = makeFreeBox(text, title, buttons, icon);
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, then] {
+        QAbstractButton *clicked = box->clickedButton();
+        then(resultOf(clicked ? int(box->standardButton(clicked)) : -1, buttons));
+    });
+    box->show();
 }
 
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title,
                                         const QString &defaultText, const InputCheck &check)
 {
     CheckedInputDialog box(QApplication::activeWindow(), check);
+    IgnoreKeysHeldBefore(&box);
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);

@@ -1,5 +1,6 @@
 #include "program/frmPrgEdit.h"
 
+#include "link/LineOwner.h"
 #include "link/LinePort.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
@@ -195,6 +196,12 @@ void frmPrgEdit::UpLoad_Click()
 
 void frmPrgEdit::runTransfer(bool download)
 {
+    // One transfer at a time: refused before the question, which would
+    // hold the running one until answered.
+    if (!MayWrite(LineUser::Transfer)) {
+        TellTransferUsesLine();
+        return;
+    }
     const QString question = download ? QStringLiteral("Start DownLoad ?") : QStringLiteral("Start UpLoad ?");
     if (MsgBox(question, MsgButtons::OkCancel, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Question) != MsgResult::Ok)
         return;

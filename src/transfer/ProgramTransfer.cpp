@@ -1,11 +1,15 @@
 #include "transfer/ProgramTransfer.h"
 
+#include "link/LineOwner.h"
 #include "platform/AppInfo.h"
 #include "platform/MSComm.h"
 #include "shared/NumberText.h"
 #include "shared/RefusalText.h"
 #include "shared/Shared.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -17,6 +21,8 @@ enum class Answer { SendAgain, Exit };
 // Retry sends again, Cancel asks whether to leave; No to that sends again too.
 Answer askOperator(const QString &question)
 {
+    // The transfer's own question: it cannot go on without the answer.
+    const WaitsForOwnAnswer own;
     if (MsgBox(question, MsgButtons::RetryCancel) == MsgResult::Retry)
         return Answer::SendAgain;
     return MsgBox(ExitQuestionText(), MsgButtons::YesNo) == MsgResult::Yes ? Answer::Exit : Answer::SendAgain;
@@ -30,7 +36,8 @@ class OverlapHooks : public ExchangeHooks
 public:
     explicit OverlapHooks(ExchangeHooks *inner) : m_inner(inner) {}
     bool CancelRequested() override { return failed || (m_inner && m_inner->CancelRequested()); }
-    bool PauseRequested() override { return m_inner && m_inner->PauseRequested(); }
+    // A transfer asked to end is not held by a pause: it ends at once.
+    bool PauseRequested() override { return !TransferEndAsked() && m_inner && m_inner->PauseRequested(); }
     void Sent(const ExchangeRequest &request) override
     {
         if (m_inner)
@@ -86,6 +93,10 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
         return steps.request ? steps.request(reg) : std::nullopt;
     };
 
+    // Whether the request of the register in hand (sentReg) went out.
+    bool requestOut = false;
+    int sentReg = from;
+
     // Every way out: what was held back is written, a failure is shown with
     // its `cause` (a closed line, a register that cannot be sent) on the
     // lines below the register.
@@ -110,7 +121,7 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
             MsgBox(why.isEmpty() ? RegisterErrorText(axis, reg) : RegisterErrorText(axis, reg) + u'\n' + why);
         if (view)
             view->Ended(end == TransferEnd::Failed);
-        return {end, reg};
+        return {end, reg, end != TransferEnd::Done && requestOut && reg == sentReg};
     };
     // Holds while paused (with the answers so far kept); what stopped it.
     auto holdWhilePaused = [&](int reg) -> std::optional<TransferOutcome> {
@@ -125,7 +136,6 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
     };
 
     // Made once, armed for every register: the register whose request is out.
-    int sentReg = from;
     overlap.afterSend = [&] {
         if (view)
             view->RequestOut();
@@ -164,6 +174,10 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
             view->Progress(reg - from);
         if (const auto stopped = holdWhilePaused(reg))
             return *stopped;
+        // Asked to end (the program closes): the registers before this one
+        // are done and kept, this one is not sent.
+        if (TransferEndAsked())
+            return finish(TransferEnd::Cancelled, reg);
         if (view)
             view->Reached(axis, reg);
         const std::optional<RegisterRequest> rq = requestOf(reg);
@@ -179,12 +193,14 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
         x.clearReply = true;   // a line left from an earlier send never answers this one
         x.timeoutMs = steps.timeoutMs;
         sentReg = reg;
+        requestOut = false;
         overlap.armed = true;
 
         int resends = 0;
         for (;;) {
             inFlight = &x;
             inFlightRequest = &*rq;
+            requestOut = true;
             const ExchangeResult res = line.Exchange(x);
             inFlight = nullptr;
             if (overlap.failed)
@@ -198,6 +214,9 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
                 unkept.emplace(reg, res.line);
                 break;
             }
+            // Asked to end: a register without its answer is not tried again.
+            if (TransferEndAsked())
+                return finish(TransferEnd::Cancelled, reg);
             if (answered && resends < steps.silentResends) {
                 ++resends;
             } else {
@@ -213,6 +232,69 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
         }
     }
     return finish(TransferEnd::Done, to);
+}
+
+void TransferLedger::Plan(int axis, int from, int to)
+{
+    m_parts.push_back({axis, from, to, from - 1});
+}
+
+void TransferLedger::Ran(int axis, const TransferOutcome &outcome)
+{
+    for (Part &p : m_parts) {
+        if (p.axis != axis || p.ran)
+            continue;
+        p.ran = true;
+        // A register a transfer stopped at is not done: not sent whole, or
+        // read but not kept.
+        p.doneTo = outcome.end == TransferEnd::Done ? p.to : std::min(outcome.reg - 1, p.to);
+        p.unanswered = outcome.end != TransferEnd::Done && outcome.unanswered && outcome.reg <= p.to;
+        return;
+    }
+}
+
+namespace {
+QString rangeText(int axis, int from, int to)
+{
+    const QString head = AxisLetter(axis) + QStringLiteral(" axis Reg No. ") + QString::number(from);
+    return from == to ? head : head + QStringLiteral(" to ") + QString::number(to);
+}
+} // namespace
+
+QString TransferLedger::HoldsText(bool download) const
+{
+    QStringList done, unsure, left;
+    for (const Part &p : m_parts) {
+        if (p.doneTo >= p.from)
+            done << rangeText(p.axis, p.from, p.doneTo);
+        int next = std::max(p.from, p.doneTo + 1);
+        // A register written without its echo may hold either word.
+        if (download && p.unanswered && next <= p.to) {
+            unsure << rangeText(p.axis, next, next);
+            ++next;
+        }
+        if (next <= p.to)
+            left << rangeText(p.axis, next, p.to);
+    }
+    const QString unsureText =
+        unsure.isEmpty() ? QString()
+                         : QStringLiteral("; %1 %2 sent, but its echo did not come back")
+                               .arg(unsure.join(QStringLiteral(", ")), unsure.size() == 1 ? "was" : "were");
+    if (done.isEmpty() && unsure.isEmpty())
+        return download ? QStringLiteral("The program was not sent: the unit keeps its program as it was.")
+                        : QStringLiteral("The program was not read: the program table is as it was.");
+    QString text;
+    if (done.isEmpty())
+        text = AsSentence(unsureText.mid(2));
+    else
+        text = (download ? QStringLiteral("The unit holds the new program in %1")
+                         : QStringLiteral("The program table holds what was read from the unit in %1"))
+                   .arg(done.join(QStringLiteral(", ")))
+               + unsureText;
+    if (!left.isEmpty())
+        text += (download ? QStringLiteral("; it keeps its old program in %1") : QStringLiteral("; it keeps what it held in %1"))
+                    .arg(left.join(QStringLiteral(", ")));
+    return text + u'.';
 }
 
 int DownloadResultCode(const TransferOutcome &outcome, int from, int to)
@@ -233,6 +315,11 @@ int UploadResultCode(const TransferOutcome &outcome)
     case TransferEnd::Failed: break;
     }
     return outcome.reg + kResultErrorBase;
+}
+
+QString ProgramTransferName(bool download)
+{
+    return download ? QStringLiteral("the program download") : QStringLiteral("the program upload");
 }
 
 QString RegisterCaption(int axis, int reg)

@@ -30,6 +30,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // A download refused before its first register: the first register that
 // cannot be sent (axis 0 X .. 3 U), why (the encoder's reason; empty for a
@@ -124,6 +125,9 @@ enum class TransferEnd {
 struct TransferOutcome {
     TransferEnd end = TransferEnd::Done;
     int reg = 0;   // the register the transfer stopped at (Cancelled, Failed)
+    // The request of `reg` went out and no fitting answer was taken: a
+    // register write may have reached the unit or not.
+    bool unanswered = false;
 };
 
 // Runs registers `from` to `to` of `axis` (0 X .. 3 U; it names the axis in
@@ -142,6 +146,31 @@ struct TransferOutcome {
 TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int axis, int from, int to,
                                     const TransferSteps &steps, TransferView *view = nullptr);
 
+// What a program transfer over one or more axes has done, for the operator
+// when it ended before its last register: the registers sent (or read) and
+// those not, axis by axis.
+class TransferLedger
+{
+public:
+    // A range the transfer is to run, axis 0 X .. 3 U, in the order it runs.
+    void Plan(int axis, int from, int to);
+    // How the range of `axis` planned first and not yet run ended.
+    void Ran(int axis, const TransferOutcome &outcome);
+    // What the unit (download) or the program table (upload) now holds:
+    // "The unit holds the new program in X axis Reg No. 0 to 516; it keeps
+    // its old program in X axis Reg No. 517 to 1999."
+    QString HoldsText(bool download) const;
+
+private:
+    struct Part {
+        int axis, from, to;
+        int doneTo;   // the last register done; below `from`: none
+        bool ran = false;
+        bool unanswered = false;   // the register after doneTo went out unanswered
+    };
+    std::vector<Part> m_parts;
+};
+
 // ---- result codes (TransferResult)
 constexpr int kResultErrorBase = 2001;   // failure at register r: r + 2001
 constexpr int kResultPortClosed = 5000;
@@ -154,6 +183,9 @@ int DownloadResultCode(const TransferOutcome &outcome, int from, int to);
 int UploadResultCode(const TransferOutcome &outcome);
 
 // ---- texts
+// The name a program transfer goes by for the operator: "the program
+// download", "the program upload".
+QString ProgramTransferName(bool download);
 // "X axis : Reg No. 12"; empty for an axis outside 0..3.
 QString RegisterCaption(int axis, int reg);
 // "ERROR :: X axis / Reg No. 12"; empty for an axis outside 0..3.

@@ -356,6 +356,13 @@ void TransferWindow::holdLine()
     // Standing open with nothing running, the window itself keeps the line:
     // a transfer refused meanwhile names it.
     m_hold->NameIdleHolder([this] { return m_running ? QString() : windowTitle().trimmed(); });
+    // Asked to end while it waits for Start, it closes as by its Cancel; a
+    // running transfer ends in its register loop.
+    m_hold->EndWhenAsked([this] {
+        if (!m_running)
+            Cancel_botton_Click();
+    });
+    m_hold->TellOnEnd([this] { return DoneText(); });
 }
 
 void TransferWindow::Start_botton_Click()
@@ -364,6 +371,22 @@ void TransferWindow::Start_botton_Click()
         return;
     if (const QString why = rangeRefusal(); !why.isEmpty()) {
         refuseValue(why);
+        return;
+    }
+    std::vector<TransferJob> jobs;
+    for (int i = 0; i < kAxes; ++i) {
+        if (!axisChosen(i))
+            continue;
+        if (AllOpt[i]->isChecked())
+            jobs.push_back({i + 1, 0, kRangeLimit - 1});
+        else
+            jobs.push_back({i + 1, *rangeNumber(Text1[i]->text()), *rangeNumber(Text2[i]->text())});
+    }
+    // Nothing chosen is nothing done, and told so, rather than a closing
+    // message as if a transfer had run.
+    if (jobs.empty()) {
+        MsgBox(QStringLiteral("No axis is chosen: nothing was started.\nChoose All or Select for an axis, then Start."),
+               MsgButtons::Ok, QStringLiteral("zt260/460"), MsgIcon::Exclamation);
         return;
     }
     MSComm *port = LinePort();
@@ -382,17 +405,7 @@ void TransferWindow::Start_botton_Click()
         }
     }
 
-    std::vector<TransferJob> jobs;
-    for (int i = 0; i < kAxes; ++i) {
-        if (!axisChosen(i))
-            continue;
-        if (AllOpt[i]->isChecked())
-            jobs.push_back({i + 1, 0, kRangeLimit - 1});
-        else
-            jobs.push_back({i + 1, *rangeNumber(Text1[i]->text()), *rangeNumber(Text2[i]->text())});
-    }
-
-    m_hold->NameTransfer(QStringLiteral("%1 of the \"%2\" window").arg(RunningName(), windowTitle().trimmed()));
+    m_hold->NameTransfer(WindowTransferName(RunningName(), windowTitle()));
     g.TransferResult = 0;
     m_running = true;
     lockForTransfer();
@@ -402,6 +415,8 @@ void TransferWindow::Start_botton_Click()
         finish(Closing(g.TransferResult));
         return;
     }
+    for (const TransferJob &job : jobs)
+        m_ledger.Plan(job.axis - 1, job.from, job.to);
     LoadMsgPrgDoUp(ProgressCaption())->show();
     for (const TransferJob &job : jobs) {
         g.TransferResult = TransferAxis(job.axis, job.from, job.to);
@@ -420,7 +435,9 @@ std::optional<TransferOutcome> TransferWindow::RunAxis(int axis, int from, int t
     if (!link)
         return std::nullopt;
     frmMsgPrgDoUp *dialog = MsgPrgDoUpWindow();
-    return RunRegisterTransfer(*link, dialog, axis, from, to, steps, dialog);
+    const TransferOutcome outcome = RunRegisterTransfer(*link, dialog, axis, from, to, steps, dialog);
+    m_ledger.Ran(axis, outcome);
+    return outcome;
 }
 
 void TransferWindow::Cancel_botton_Click()
@@ -431,7 +448,7 @@ void TransferWindow::Cancel_botton_Click()
             d->CancelBotton_Click();
         return;
     }
-    finish(std::nullopt);
+    finish(ClosingUnstarted());
 }
 
 void TransferWindow::finish(std::optional<ClosingMessage> closing)
@@ -456,7 +473,7 @@ void TransferWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    finish(std::nullopt);
+    finish(ClosingUnstarted());
     event->accept();
 }
 
@@ -477,6 +494,11 @@ void TransferWindow::watchRangeBox(int axis, bool to)
             to ? Text2_KeyPress(axis, key) : Text1_KeyPress(axis, key);
         });
     });
+}
+
+QString WindowTransferName(const QString &running, const QString &caption)
+{
+    return QStringLiteral("%1 of the \"%2\" window").arg(running, caption.trimmed());
 }
 
 TransferWindow *ShowTransferWindow(TransferWindow *open,

@@ -10,7 +10,8 @@
 // From loading to closing the window holds the line (no monitor query, no
 // manual command), and it gives it back whichever way it closes. While a
 // transfer runs its controls are locked; closing it, its Cancel button or
-// closing the progress dialog cancels the transfer.
+// closing the progress dialog cancels the transfer. Start with no axis
+// chosen is refused and changes nothing.
 
 #include "link/LineOwner.h"
 #include "link/MonitorHold.h"
@@ -118,6 +119,12 @@ protected:
     virtual QString ProgressCaption() const = 0;
     // What the window runs, for the operator: "the program upload".
     virtual QString RunningName() const = 0;
+    // Whether the window sends the program to the unit (else it reads it).
+    virtual bool Downloads() const = 0;
+    // What the unit or the table holds after the axes run so far.
+    virtual QString DoneText() const { return m_ledger.HoldsText(Downloads()); }
+    // The message when the window closes without a transfer; none by default.
+    virtual std::optional<ClosingMessage> ClosingUnstarted() const { return std::nullopt; }
     // After the walk through the axes, before the progress dialog goes.
     virtual void AfterTransfer() {}
     // Runs the loop over one axis (0 X .. 3 U) on the main window's port, in
@@ -128,6 +135,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
     ProgramTable &m_table;
+    std::optional<LineHold> m_hold;
+    // The axes Start runs and how far each came.
+    TransferLedger m_ledger;
 
 private:
     void buildLayout();
@@ -146,12 +156,15 @@ private:
     // TransferResult, unloads the window.
     void finish(std::optional<ClosingMessage> closing);
 
-    std::optional<LineHold> m_hold;
     std::optional<MonitorHold> m_monitor;   // the monitor stays quiet while the window is open
     bool m_running = false;
     bool m_finished = false;
     std::array<int, kAxes * 2> m_restoreDepth{};
 };
+
+// The name a window's running transfer goes by: "the program upload of the
+// "Upload Program" window".
+QString WindowTransferName(const QString &running, const QString &caption);
 
 // Shows a transfer window captioned `caption`, prepared for menu `Index`:
 // `open` when it is open, else one made by `make` on the 4-axis program

@@ -533,9 +533,10 @@ void TestIoWindow::doubleClicksThatDoNothing()
     const int threshold = m_rig->w->MSComm1->RThreshold();
     for (bool held : {true, false}) {
         std::optional<LineHold> hold;
-        if (held)
+        if (held) {
             hold.emplace(LineUser::Transfer);
-        else
+            hold->NameTransfer(QStringLiteral("the parameter upload"));
+        } else
             m_rig->closePort();
         io->Label5_DblClick(28);
         io->Label6_DblClick(16);
@@ -546,8 +547,11 @@ void TestIoWindow::doubleClicksThatDoNothing()
         if (held) {
             QCOMPARE(m_rig->wire(), QString());
             QCOMPARE(m_rig->w->MSComm1->RThreshold(), threshold);
-            const QString refused = QStringLiteral("A transfer is using the line: nothing was sent.");
+            // Named, and told in boxes that do not hold the transfer.
+            const QString refused = QStringLiteral("The parameter upload is using the line: nothing was sent.");
             QCOMPARE(m_rig->dialogs.texts(), (QStringList{refused, refused, refused}));
+            for (const ShownBox &box : m_rig->dialogs.shown())
+                QVERIFY(!box.waits);
             m_rig->dialogs.clear();
         }
     }

@@ -808,8 +808,8 @@ void TestParamExchange::secondTransferRefused()
     QCOMPARE(m_main->RunParamDownLoad(4), ParamTransferResult::Done);
     QCOMPARE(inner, (QList<ParamTransferResult>{ParamTransferResult::Busy, ParamTransferResult::Busy}));
     QCOMPARE(linesUpToMarker(unit), expectedLines(4, true, Ints{3}));
-    // Each refusal is told once.
-    const QString refused = QStringLiteral("A transfer is using the line: nothing was started.");
+    // Each refusal is told once, naming the transfer that holds the line.
+    const QString refused = QStringLiteral("The parameter download is using the line: nothing was started.");
     QCOMPARE(m_dialogs->texts(), QStringList(3, refused));
     checkEndState();
 }

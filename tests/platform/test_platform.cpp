@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QContextMenuEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -86,6 +88,8 @@ private slots:
     void boxTitles();
     void qtInputBoxKeepsRefusedText_data();
     void qtInputBoxKeepsRefusedText();
+    void boxTakesNoKeyHeldBefore_data();
+    void boxTakesNoKeyHeldBefore();
     void filtersSkipUnusableControls_data();
     void filtersSkipUnusableControls();
     void scrollAreaLeavesKeysAlone_data();
@@ -321,6 +325,37 @@ void TestPlatform::boxTitles()
     QCOMPARE(dialogs.shown()[0].title, shown);
 }
 
+namespace {
+// The operator at the modal windows of a test: `act` runs on the one on
+// top at every tick while one is shown. One still open after the longest
+// wait is closed, so that a failing step never hangs the test.
+class OperatorHand
+{
+public:
+    explicit OperatorHand(std::function<void(QDialog *top)> act) : m_act(std::move(act))
+    {
+        m_since.start();
+        m_tick.setInterval(10);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            auto *top = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!top)
+                return;
+            if (m_since.hasExpired(kEventWaitMs)) {
+                QMetaObject::invokeMethod(top, [top] { top->reject(); }, Qt::QueuedConnection);
+                return;
+            }
+            m_act(top);
+        });
+        m_tick.start();
+    }
+
+private:
+    std::function<void(QDialog *top)> m_act;
+    QElapsedTimer m_since;
+    QTimer m_tick;
+};
+} // namespace
+
 void TestPlatform::qtInputBoxKeepsRefusedText_data()
 {
     QTest::addColumn<bool>("mended");   // else cancelled after the refusal
@@ -338,19 +373,7 @@ void TestPlatform::qtInputBoxKeepsRefusedText()
     // expects on top, queued so that the window's own loop runs it.
     QStringList seen;
     int step = 0;
-    QElapsedTimer since;
-    since.start();
-    QTimer operatorHand;
-    operatorHand.setInterval(10);
-    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        QWidget *top = QApplication::activeModalWidget();
-        if (!top)
-            return;
-        if (since.hasExpired(kEventWaitMs)) {
-            // Never left open: a failing step must not hang the test.
-            QMetaObject::invokeMethod(top, [top] { static_cast<QDialog *>(top)->reject(); }, Qt::QueuedConnection);
-            return;
-        }
+    OperatorHand hand([&](QDialog *top) {
         auto *box = qobject_cast<QInputDialog *>(top);
         auto *refusal = qobject_cast<QMessageBox *>(top);
         if (box && (step == 0 || step == 2)) {
@@ -368,7 +391,6 @@ void TestPlatform::qtInputBoxKeepsRefusedText()
             ++step;
         }
     });
-    operatorHand.start();
 
     const QString answer = InputBox(QStringLiteral("Value?"), {}, QStringLiteral("old"), [](const QString &text) {
         return text.contains(u'\n') ? QStringLiteral("No line break.") : QString();
@@ -376,6 +398,62 @@ void TestPlatform::qtInputBoxKeepsRefusedText()
 
     QCOMPARE(seen, (QStringList{"input: old", "refusal: ZT260A/ZT460A No line break.", "input: 12\n34"}));
     QCOMPARE(answer, mended ? QStringLiteral("1234") : QString());
+}
+
+void TestPlatform::boxTakesNoKeyHeldBefore_data()
+{
+    QTest::addColumn<bool>("inputBox");   // else a message box
+    QTest::addColumn<int>("key");
+    QTest::newRow("message box, Space") << false << int(Qt::Key_Space);
+    QTest::newRow("message box, Return") << false << int(Qt::Key_Return);
+    QTest::newRow("input box, Return") << true << int(Qt::Key_Return);
+}
+
+// A key held on another window when a box shows: its repeats (marked as
+// such or not) and its release do not answer the box, which stands until
+// the key is pressed anew.
+void TestPlatform::boxTakesNoKeyHeldBefore()
+{
+    QFETCH(bool, inputBox);
+    QFETCH(int, key);
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    auto send = [&](QWidget *to, QEvent::Type type, ulong stamp, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+        event.setTimestamp(stamp);
+        QApplication::sendEvent(to, &event);
+    };
+    QPushButton before(QStringLiteral("held"));
+    before.show();
+    send(&before, QEvent::KeyPress, 100, false);
+
+    QStringList seen;
+    int step = 0;
+    OperatorHand hand([&](QDialog *box) {
+        QWidget *to = box->focusWidget() ? box->focusWidget() : box;
+        if (step == 0) {
+            // The window system repeats the held key, unmarked and marked,
+            // then lets it go.
+            send(to, QEvent::KeyRelease, 200, false);
+            send(to, QEvent::KeyPress, 200, false);
+            send(to, QEvent::KeyRelease, 300, true);
+            send(to, QEvent::KeyPress, 300, true);
+            send(to, QEvent::KeyRelease, 400, false);
+            ++step;
+        } else if (step == 1) {
+            seen << QStringLiteral("standing");
+            send(to, QEvent::KeyPress, 500, false);
+            send(to, QEvent::KeyRelease, 600, false);
+            ++step;
+        }
+    });
+
+    if (inputBox) {
+        QCOMPARE(InputBox(QStringLiteral("Value?"), {}, QStringLiteral("kept")), QStringLiteral("kept"));
+    } else {
+        QCOMPARE(MsgBox(QStringLiteral("Held?"), MsgButtons::OkCancel), MsgResult::Ok);
+    }
+    QCOMPARE(seen, QStringList{"standing"});
+    QCOMPARE(step, 2);
 }
 
 void TestPlatform::filtersSkipUnusableControls_data()

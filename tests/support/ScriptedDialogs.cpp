@@ -11,6 +11,27 @@ MsgResult ScriptedDialogs::message(const QString &text, const QString &title,
     m_shown.append({ShownBox::Message, text, title, buttons, {}});
     if (m_onShown)
         m_onShown(m_shown.last());
+    return next(buttons);
+}
+
+void ScriptedDialogs::tell(const QString &text, const QString &title, MsgIcon)
+{
+    m_shown.append({ShownBox::Message, text, title, MsgButtons::Ok, {}, false});
+    if (m_onShown)
+        m_onShown(m_shown.last());
+}
+
+void ScriptedDialogs::ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon,
+                          const std::function<void(MsgResult)> &then)
+{
+    m_shown.append({ShownBox::Message, text, title, buttons, {}, false});
+    if (m_onShown)
+        m_onShown(m_shown.last());
+    then(next(buttons));
+}
+
+MsgResult ScriptedDialogs::next(MsgButtons buttons)
+{
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     if (m_hasDefault)

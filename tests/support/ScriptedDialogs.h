@@ -15,6 +15,7 @@ struct ShownBox {
     QString title;
     MsgButtons buttons = MsgButtons::Ok;
     QString value;   // the text an input box held when shown
+    bool waits = true;   // false: shown in a box that blocks nothing (tell, ask)
 };
 
 class ScriptedDialogs : public DialogService
@@ -36,6 +37,10 @@ public:
     // a window still open afterwards, or one with no act left, is closed as
     // by its close box. Recorded with its caption.
     int modal(QDialog &dialog) override;
+    // Recorded as boxes that do not wait; ask answers at once, as message.
+    void tell(const QString &text, const QString &title, MsgIcon icon) override;
+    void ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
+             const std::function<void(MsgResult)> &then) override;
 
     void answer(MsgResult r) { m_answers.append(r); }
     void answerInput(const std::optional<QString> &text) { m_inputs.append(text); }
@@ -52,6 +57,8 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
+    MsgResult next(MsgButtons buttons);
+
     QList<ShownBox> m_shown;
     QList<MsgResult> m_answers;
     QList<std::optional<QString>> m_inputs;

@@ -62,3 +62,11 @@ void CancelInDialog(frmMsgPrgDoUp *dialog, bool closeBox)
     dialog->StopBotton->click();
     dialog->CancelBotton->click();
 }
+
+void SendableParameters()
+{
+    const QStringList values{"1", "2", "3", "8000", "100", "200", "400", "1", "65535", "256", "8000", "1", "-5"};
+    for (int a = 0; a < kAxes; ++a)
+        for (int i = 0; i < values.size(); ++i)
+            g.ParamTable[size_t(a)][size_t(i)] = values[i];
+}

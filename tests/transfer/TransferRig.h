@@ -16,6 +16,9 @@
 class frmMain;
 class frmMsgPrgDoUp;
 
+// Parameter values every check lets through, on every axis.
+void SendableParameters();
+
 // The operator cancels in the progress dialog: Stop, then Cancel, or the
 // dialog's close box.
 void CancelInDialog(frmMsgPrgDoUp *dialog, bool closeBox);

@@ -78,6 +78,8 @@ private slots:
     void replyTests();
     void cmdAnalyze_data();
     void cmdAnalyze();
+    void ledger_data();
+    void ledger();
     void resultCodes_data();
     void resultCodes();
 
@@ -416,6 +418,68 @@ void TestProgramTransfer::resultCodes()
     }
 }
 
+// One planned range: axis, from, to, and how it ran: "done", "none" (not
+// run), or "cancelled R" / "failed R" / "cancelled R out" (R's request out
+// unanswered).
+struct LedgerPart {
+    int axis, from, to;
+    QString ran;
+};
+Q_DECLARE_METATYPE(QList<LedgerPart>)
+
+void TestProgramTransfer::ledger_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QList<LedgerPart>>("parts");
+    QTest::addColumn<QString>("holds");
+
+    QTest::newRow("download whole") << true << QList<LedgerPart>{{0, 0, 1999, "done"}}
+                                    << "The unit holds the new program in X axis Reg No. 0 to 1999.";
+    QTest::newRow("download ended before a register")
+        << true << QList<LedgerPart>{{0, 0, 1999, "cancelled 517"}}
+        << "The unit holds the new program in X axis Reg No. 0 to 516; it keeps its old program in X axis Reg No. 517 "
+           "to 1999.";
+    QTest::newRow("download cut off awaiting an echo, a later axis not run")
+        << true << QList<LedgerPart>{{0, 10, 12, "done"}, {1, 0, 99, "cancelled 40 out"}, {3, 5, 5, "none"}}
+        << "The unit holds the new program in X axis Reg No. 10 to 12, Y axis Reg No. 0 to 39; Y axis Reg No. 40 was "
+           "sent, but its echo did not come back; it keeps its old program in Y axis Reg No. 41 to 99, U axis Reg No. 5.";
+    QTest::newRow("download cut off at its first register")
+        << true << QList<LedgerPart>{{2, 0, 53, "failed 0 out"}}
+        << "Z axis Reg No. 0 was sent, but its echo did not come back; it keeps its old program in Z axis Reg No. 1 to 53.";
+    QTest::newRow("download not run") << true << QList<LedgerPart>{{0, 0, 53, "none"}}
+                                      << "The program was not sent: the unit keeps its program as it was.";
+    QTest::newRow("upload cut off awaiting a reply")
+        << false << QList<LedgerPart>{{0, 0, 53, "done"}, {1, 0, 53, "cancelled 3 out"}}
+        << "The program table holds what was read from the unit in X axis Reg No. 0 to 53, Y axis Reg No. 0 to 2; it "
+           "keeps what it held in Y axis Reg No. 3 to 53.";
+    QTest::newRow("upload nothing read") << false << QList<LedgerPart>{{0, 0, 5, "cancelled 0 out"}}
+                                         << "The program was not read: the program table is as it was.";
+}
+
+// What a transfer ended early tells of what the unit or the table holds.
+void TestProgramTransfer::ledger()
+{
+    QFETCH(bool, download);
+    QFETCH(QList<LedgerPart>, parts);
+    QFETCH(QString, holds);
+    TransferLedger ledger;
+    for (const LedgerPart &p : parts)
+        ledger.Plan(p.axis, p.from, p.to);
+    for (const LedgerPart &p : parts) {
+        const QStringList words = p.ran.split(u' ');
+        if (words[0] == u"none")
+            continue;
+        TransferOutcome out;
+        out.end = words[0] == u"done" ? TransferEnd::Done
+                  : words[0] == u"failed" ? TransferEnd::Failed
+                                          : TransferEnd::Cancelled;
+        out.reg = words.size() > 1 ? words[1].toInt() : 0;
+        out.unanswered = words.size() > 2;
+        ledger.Ran(p.axis, out);
+    }
+    QCOMPARE(ledger.HoldsText(download), holds);
+}
+
 // ---- against the simulated unit ----------------------------------------------
 
 void TestProgramTransfer::downloadWritesTheUnit()
@@ -681,6 +745,7 @@ void TestProgramTransfer::cancelEndsAWait()
     const TransferOutcome out = run(download, 2, 7, 9, 20000, dialog, &view);
     QCOMPARE(out.end, TransferEnd::Cancelled);
     QCOMPARE(out.reg, 7);
+    QVERIFY(out.unanswered);   // its request went out
     QCOMPARE(m_rig->dialogs.texts(), QStringList());
     QCOMPARE(m_rig->received(), QStringList{download ? "PRZ 7,C0000000" : "PRZ 7"});
     QCOMPARE(MsgPrgDoUpWindow(), dialog);   // closing only cancels; the window that started it unloads it

@@ -9,6 +9,9 @@
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
 #include "params/ParamExchange.h"
+#include "transfer/frmMsgPrgDoUp.h"
+#include "platform/AppInfo.h"
+#include "params/frmScaleSetup.h"
 #include "platform/MSComm.h"
 #include "platform/Timer.h"
 #include "platform/frmMessage.h"
@@ -20,7 +23,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPointer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,15 +75,6 @@ QStringList programLines(const QStringList &rx)
 // The longest wait for a reply the unit holds back on purpose; every other
 // reply comes far sooner.
 constexpr int kStrayWaitMs = 2000;
-
-// Parameter values every check lets through, on every axis.
-void sendableParameters()
-{
-    const QStringList values{"1", "2", "3", "8000", "100", "200", "400", "1", "65535", "256", "8000", "1", "-5"};
-    for (int a = 0; a < kAxes; ++a)
-        for (int i = 0; i < values.size(); ++i)
-            g.ParamTable[size_t(a)][size_t(i)] = values[i];
-}
 
 // The program the unit holds before a download: a word of its own in every
 // register of X and Y.
@@ -147,6 +143,9 @@ private slots:
     void allRefusedBeforeFirstLine_data();
     void allRefusedBeforeFirstLine();
     void fourAxisAllRefusedAfterParameters();
+    void fourAxisAllKeepsOneUnitAndSetup();
+    void fourAxisAllEndsSayingWhatWent_data();
+    void fourAxisAllEndsSayingWhatWent();
 
 private:
     // The line free, the monitor polling, the wait window gone, the
@@ -215,7 +214,7 @@ void TestTransfer2::downloadRoad()
     QCOMPARE(rig.sim->registerWord('Y', 3), std::optional<quint32>(0x96FFFF9C));
     QCOMPARE(rig.sim->registerWord('Y', 53), std::optional<quint32>(0xFF000000));
     QCOMPARE(seen, (QStringList{"Data download PRGRAM", "Y axis : Reg No. 53", "1", "0", "53"}));
-    const QString refused = QStringLiteral("A transfer is using the line: nothing was started.");
+    const QString refused = QStringLiteral("The program download is using the line: nothing was started.");
     QCOMPARE(rig.dialogs.texts(), (QStringList{refused, refused, refused, "Download Complete!!"}));
     QCOMPARE(rig.dialogs.shown().last().title, QStringLiteral("Message"));
     QCOMPARE(atClosing, (QStringList{"0", "1", "0"}));
@@ -633,17 +632,22 @@ void TestTransfer2::allChains_data()
     const QString timeOut = QStringLiteral("Error is Time Out of Cominucation!!");
     QTest::newRow("2-axis, DownLoad All") << UnitKind::TwoAxis << true << "" << QStringList{"Download Complete!!"};
     QTest::newRow("2-axis, UpLoad ALL") << UnitKind::TwoAxis << false << "" << QStringList{"Upload Complete!!"};
+    // A chain stopped in its parameters says that its program did not follow.
     QTest::newRow("2-axis, DownLoad All, parameters time out")
-        << UnitKind::TwoAxis << true << "silent" << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y"})};
+        << UnitKind::TwoAxis << true << "silent"
+        << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y"}) + "\nThe program was not sent."};
     QTest::newRow("2-axis, UpLoad ALL, parameters time out")
-        << UnitKind::TwoAxis << false << "silent" << QStringList{timeOut};
+        << UnitKind::TwoAxis << false << "silent" << QStringList{timeOut + "\nThe program was not read."};
     QTest::newRow("2-axis, DownLoad All, a value refused")
         << UnitKind::TwoAxis << true << "value"
         << QStringList{"Bad Setting.\nY axis, RAT holds \"abc\" (not one number).\n"
                        "Nothing was sent: neither the parameters nor the program."};
     QTest::newRow("4-axis, DownLoad All") << UnitKind::FourAxis << true << "" << QStringList{};
     QTest::newRow("4-axis, UpLoad ALL, parameters time out")
-        << UnitKind::FourAxis << false << "silent" << QStringList{timeOut};
+        << UnitKind::FourAxis << false << "silent" << QStringList{timeOut + "\nThe program was not read."};
+    QTest::newRow("4-axis, DownLoad All, parameters time out")
+        << UnitKind::FourAxis << true << "silent"
+        << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y", "Z", "U"}) + "\nThe program was not sent."};
 }
 
 // Parameters first; the program only when they travelled: at once on the
@@ -658,7 +662,7 @@ void TestTransfer2::allChains()
     TransferRig rig(kind);
     QVERIFY(rig.connect());
     rig.main->Timer1->start();
-    sendableParameters();
+    SendableParameters();
     if (fault == u"silent") {
         rig.sim->control(QStringLiteral("silent on"));
         QVERIFY(rig.sim->sync());
@@ -801,7 +805,7 @@ void TestTransfer2::refusedWhole()
 
     TransferRig rig(UnitKind::TwoAxis);
     QVERIFY(rig.connect());
-    sendableParameters();
+    SendableParameters();
     presetOldProgram(*rig.sim);
     QVERIFY(rig.sim->sync());
     QVERIFY(rig.put(0, 0, {"JMP", "5", "", "", ""}));
@@ -896,7 +900,7 @@ void TestTransfer2::allRefusedBeforeFirstLine()
 
     TransferRig rig(UnitKind::TwoAxis);
     QVERIFY(rig.connect());
-    sendableParameters();
+    SendableParameters();
     presetOldProgram(*rig.sim);
     for (const char *letter : {"X", "Y"})
         rig.sim->control(QStringLiteral("par %1 RAT 0BAD").arg(QLatin1String(letter)));
@@ -942,7 +946,7 @@ void TestTransfer2::fourAxisAllRefusedAfterParameters()
 {
     TransferRig rig(UnitKind::FourAxis);
     QVERIFY(rig.connect());
-    sendableParameters();
+    SendableParameters();
     QVERIFY(rig.put(13, 0, {"INC", "99999999", "", "", ""}));
     frmMain &m = *rig.main;
     m.mnuZT260DoAll->trigger();
@@ -969,6 +973,142 @@ void TestTransfer2::fourAxisAllRefusedAfterParameters()
     m.mnuZT260DoProgItem[1]->trigger();
     startX();
     QCOMPARE(rig.dialogs.texts(), (QStringList{x13 + "Nothing was sent.", "Download Error!!"}));
+}
+
+// What the 4-axis DownLoad "All" is called for the operator while its
+// download window waits for Start.
+const QString kAllWaiting =
+    QStringLiteral("The DownLoad \"All\" (its program waits for Start in the \"Download Program\" window)");
+
+// A second unit on Com2, and the scale window with X in mm at 0.001 mm a
+// pulse, OK not pressed. Between the parameters of the 4-axis DownLoad "All"
+// and its Start, Scale OK, Com > Port > Com2 and Com > Speed are refused,
+// naming the chain; Start then sends the program to the first unit, in
+// pulses. Once the chain has ended the same OK takes.
+void TestTransfer2::fourAxisAllKeepsOneUnitAndSetup()
+{
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect());
+    UnitSim second({"--model", "4"}, 2);
+    QVERIFY(second.isReady());
+    SendableParameters();
+    for (int reg = 0; reg <= 9; ++reg)
+        QVERIFY(rig.put(reg, 0, {"INC", "1000", "", "", ""}));
+    frmMain &m = *rig.main;
+    QPointer<frmScaleSetup> scale = ShowScaleSetupWindow();
+    QVERIFY(scale);
+    (*scale->options(0))[1]->click();
+    (*scale->boxes(0))[1]->setText(QStringLiteral("0.001"));
+
+    m.mnuZT260DoAll->trigger();
+    frmSendPrg *w = SendPrgWindow();
+    QVERIFY(w);
+    QVERIFY(rig.received().contains(QStringLiteral("SET U")));
+    QVERIFY(TransferRunning());
+    rig.dialogs.clear();
+    QTest::mouseClick(scale->OkButton, Qt::LeftButton);
+    m.mnuComItem[1]->trigger();
+    m.mnuBPS[1]->trigger();
+    const QString refused = kAllWaiting + QStringLiteral(" is running: nothing was changed.\nTry again once it has ended.");
+    QCOMPARE(rig.dialogs.texts(), (QStringList{refused, refused, refused}));
+    QCOMPARE(g.ScaleSel[0], int16_t(0));
+    QCOMPARE(m.MSComm1->CommPort(), 1);
+    QVERIFY(m.mnuComItem[0]->isChecked() && !m.mnuComItem[1]->isChecked() && m.mnuBPS[2]->isChecked());
+
+    rig.sim->clearLog();
+    rig.dialogs.clear();
+    w->SelectOpt[0]->click();
+    w->Text1[0]->setText(QStringLiteral("0"));
+    w->Text2[0]->setText(QStringLiteral("9"));
+    w->Start_botton->click();
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Download Complete!!"});
+    QCOMPARE(rig.received().size(), 10);
+    for (int reg = 0; reg <= 9; ++reg)
+        QCOMPARE(rig.sim->registerWord('X', reg), std::optional<quint32>(1000));
+    QVERIFY(second.sync());
+    QCOMPARE(second.rxLines(), QStringList());
+    QVERIFY(!TransferRunning());
+
+    QTest::mouseClick(scale->OkButton, Qt::LeftButton);
+    QCOMPARE(g.ScaleSel[0], int16_t(1));
+    delete scale;
+}
+
+void TestTransfer2::fourAxisAllEndsSayingWhatWent_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"window Cancel", "window close box", "File Exit, Yes", "Start, then Cancel at Y"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// The parameters of the 4-axis DownLoad "All" went; however its download
+// window ends, the operator is told that they went and what of the program
+// did and did not.
+void TestTransfer2::fourAxisAllEndsSayingWhatWent()
+{
+    QFETCH(QString, how);
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect({"--delay", "5"}));
+    SendableParameters();
+    frmMain &m = *rig.main;
+    m.mnuZT260DoAll->trigger();
+    frmSendPrg *w = SendPrgWindow();
+    QVERIFY(w);
+    rig.dialogs.clear();
+    rig.sim->clearLog();
+    // What was told by the time the program ends.
+    static std::optional<QStringList> toldAtEnd;
+    static ScriptedDialogs *dialogs = nullptr;
+    toldAtEnd.reset();
+    dialogs = &rig.dialogs;
+    SetEndProgramHook([] { toldAtEnd = dialogs->texts(); });
+    const QString went = QStringLiteral("The parameters went to the unit and it took them.\n");
+    const QString notSent = QStringLiteral("The program was not sent: the unit keeps its program as it was.");
+
+    QStringList told;
+    if (how == u"window Cancel") {
+        w->Cancel_botton->click();
+        told << went + notSent;
+    } else if (how == u"window close box") {
+        w->close();
+        told << went + notSent;
+    } else if (how == u"File Exit, Yes") {
+        rig.dialogs.answer(MsgResult::Yes);
+        m.mnufileitem[7]->trigger();
+        QVERIFY(toldAtEnd);
+        QCOMPARE(rig.dialogs.shown().first().waits, true);   // nothing ran that a box could hold
+        told << kAllWaiting + QStringLiteral(" is running.\nEnd it and close the program?\n"
+                                             "(No: it goes on to its end, and the program stays open.)")
+             << kAllWaiting + QStringLiteral(" was ended to close the program.\n") + went + notSent;
+    } else {
+        w->SelectOpt[0]->click();
+        w->Text1[0]->setText(QStringLiteral("0"));
+        w->Text2[0]->setText(QStringLiteral("9"));
+        w->SelectOpt[1]->click();
+        w->Text1[1]->setText(QStringLiteral("0"));
+        w->Text2[1]->setText(QStringLiteral("99"));
+        rig.sim->watchLog([&](const QString &line) {
+            if (line.startsWith(u"RX PRY 20,"))
+                CancelInDialog(MsgPrgDoUpWindow(), false);
+        });
+        w->Start_botton->click();
+        rig.sim->watchLog({});
+        // Every Y register sent before the cancel was echoed, the one in
+        // flight was not.
+        const QStringList y = rig.received().filter(QStringLiteral("PRY "));
+        QVERIFY(y.size() > 20 && y.size() < 100);
+        told << QStringLiteral("Cancel!\n") + went
+                    + QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 9, Y axis Reg No. 0 to %1; "
+                                     "Y axis Reg No. %2 was sent, but its echo did not come back; it keeps its old "
+                                     "program in Y axis Reg No. %3 to 99.")
+                          .arg(y.size() - 2)
+                          .arg(y.size() - 1)
+                          .arg(y.size());
+    }
+    QCOMPARE(toldAtEnd.value_or(rig.dialogs.texts()), told);
+    QVERIFY(!SendPrgWindow());
+    QVERIFY(!LineHeld());
+    SetEndProgramHook(nullptr);
 }
 
 QTEST_MAIN(TestTransfer2)

@@ -31,6 +31,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -39,7 +41,11 @@ Q_DECLARE_METATYPE(UnitKind)
 
 namespace {
 
-const QString kRefused = QStringLiteral("A transfer is using the line: nothing was started.");
+// The refusal of a second transfer names the one running.
+QString refusedBy(const QString &transfer)
+{
+    return transfer + QStringLiteral(" is using the line: nothing was started.");
+}
 
 // Run in place of the program's end.
 std::function<void()> atProgramEnd;
@@ -186,6 +192,50 @@ bool waitWindowWithCancel(UnitKind kind)
     return d && d->isVisible() && d->CancelBotton->isVisible();
 }
 
+// The rig's scripted dialogs, but what is told or asked without waiting is
+// shown in real boxes that block nothing, left standing for the test to
+// look at and answer. The rig's dialogs come back when it goes.
+class FreeBoxes : public DialogService
+{
+public:
+    explicit FreeBoxes(ScriptedDialogs &scripted) : m_scripted(scripted) { SetDialogs(this); }
+    ~FreeBoxes() override { SetDialogs(&m_scripted); }
+    MsgResult message(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override
+    {
+        return m_scripted.message(text, title, buttons, icon);
+    }
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText,
+                                 const InputCheck &check) override
+    {
+        return m_scripted.input(prompt, title, defaultText, check);
+    }
+    void tell(const QString &text, const QString &title, MsgIcon icon) override
+    {
+        m_scripted.tell(text, title, icon);
+        m_qt.tell(text, title, icon);
+    }
+    void ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
+             const std::function<void(MsgResult)> &then) override
+    {
+        m_scripted.tell(text, title, icon);
+        m_qt.ask(text, title, buttons, icon, then);
+    }
+
+private:
+    ScriptedDialogs &m_scripted;
+    QtDialogs m_qt;
+};
+
+// The message boxes standing open.
+QList<QMessageBox *> openBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
 } // namespace
 
 class TestTransferEnds : public QObject
@@ -194,8 +244,10 @@ class TestTransferEnds : public QObject
 private slots:
     void cleanup();
 
-    void programEndsDuringUpload_data();
-    void programEndsDuringUpload();
+    void closeDuringTransfer_data();
+    void closeDuringTransfer();
+    void closeDuringParameterTransfer_data();
+    void closeDuringParameterTransfer();
     void lineHangsUp_data();
     void lineHangsUp();
     void timeOutQuestion_data();
@@ -215,6 +267,11 @@ private slots:
     void programKeptDuringUpload_data();
     void programKeptDuringUpload();
     void waitWindowOfParameterTransferKept();
+    void lineClosedUnderOpenWindow_data();
+    void lineClosedUnderOpenWindow();
+    void boxesHoldNothing_data();
+    void boxesHoldNothing();
+    void editorAsksNothingFirst();
 };
 
 void TestTransferEnds::cleanup()
@@ -223,55 +280,169 @@ void TestTransferEnds::cleanup()
     atProgramEnd = {};
 }
 
-void TestTransferEnds::programEndsDuringUpload_data()
+void TestTransferEnds::closeDuringTransfer_data()
 {
     QTest::addColumn<UnitKind>("kind");
-    QTest::addColumn<bool>("fileExit");
-    QTest::addColumn<int>("answered");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("fileExit");   // else the main window's close box
+    QTest::addColumn<bool>("endIt");      // the operator's answer
+    QTest::addColumn<int>("silentAfter"); // the unit stops answering after so many lines; 0: never
 
-    QTest::newRow("2-axis, close box") << UnitKind::TwoAxis << false << 6;
-    QTest::newRow("2-axis, File, Exit") << UnitKind::TwoAxis << true << 6;
-    QTest::newRow("4-axis, close box") << UnitKind::FourAxis << false << 30;
-    QTest::newRow("4-axis, File, Exit") << UnitKind::FourAxis << true << 30;
+    QTest::newRow("4-axis download, File Exit, Yes") << UnitKind::FourAxis << true << true << true << 0;
+    QTest::newRow("4-axis download, close box, No") << UnitKind::FourAxis << true << false << false << 0;
+    QTest::newRow("4-axis upload, close box, Yes") << UnitKind::FourAxis << false << false << true << 0;
+    QTest::newRow("4-axis upload, File Exit, No") << UnitKind::FourAxis << false << true << false << 0;
+    QTest::newRow("4-axis upload, unit silent, close box, Yes") << UnitKind::FourAxis << false << false << true << 30;
+    QTest::newRow("2-axis download, close box, Yes") << UnitKind::TwoAxis << true << false << true << 0;
+    QTest::newRow("2-axis upload, File Exit, Yes") << UnitKind::TwoAxis << false << true << true << 0;
+    QTest::newRow("2-axis upload, close box, No") << UnitKind::TwoAxis << false << false << false << 0;
 }
 
-// The unit answers the first registers and then keeps silent; the program
-// ends while it waits. By the time it ends, the database file holds every
-// register the unit answered.
-void TestTransferEnds::programEndsDuringUpload()
+// The unit and the program table hold different programs; the program is
+// closed while the X transfer waits for register 20 (or for the register
+// the unit no longer answers). The operator is asked first, in a box that
+// does not hold the transfer. No: the transfer runs whole and the program
+// stays. Yes: the register in flight is finished, none after it goes, the
+// operator is told exactly what the unit or the table now holds, and only
+// then the program ends, with that stored.
+void TestTransferEnds::closeDuringTransfer()
 {
     QFETCH(UnitKind, kind);
+    QFETCH(bool, download);
     QFETCH(bool, fileExit);
-    QFETCH(int, answered);
+    QFETCH(bool, endIt);
+    QFETCH(int, silentAfter);
 
     TransferRig rig(kind);
-    QVERIFY(rig.connect({"--silent-after", QString::number(answered)}));
-    loadJumps(rig, answered + 1);
+    QVERIFY(rig.connect(silentAfter ? QStringList{"--silent-after", QString::number(silentAfter)} : QStringList{}));
+    frmMain &m = *rig.main;
+    const int last = lastOf(kind);
+    // Old: INC 3000 in the unit or INC 1 in the table. New: JMP to itself.
+    if (download) {
+        loadMoves(rig, last);
+        for (int reg = 0; reg <= last; ++reg)
+            QVERIFY(rig.put(reg, 0, {"JMP", QString::number(reg), "", "", ""}));
+    } else {
+        loadJumps(rig, last + 1);
+        for (int reg = 0; reg <= last; ++reg)
+            QVERIFY(rig.put(reg, 0, {"INC", "1", "", "", ""}));
+    }
     QVERIFY(rig.sim->sync());
-    rig.main->ProgramReplyTimeoutMs = kEventWaitMs;
 
     bool ended = false;
-    QStringList stored;
+    QStringList toldAtEnd, storedAtEnd;
     atProgramEnd = [&] {
         ended = true;
-        stored = storedX(rig, answered + 1);
+        toldAtEnd = rig.dialogs.texts();
+        storedAtEnd = storedX(rig, last + 1);
     };
     SetEndProgramHook(programEnds);
-    const QString unanswered = QStringLiteral("NOREPLY ") + readLine(kind, answered);
-    rig.sim->watchLog([&](const QString &line) {
-        if (line != unanswered || ended)
-            return;
-        if (fileExit)
-            rig.main->mnufileitem[7]->trigger();
-        else
-            rig.main->close();
-    });
+    rig.dialogs.answer(endIt ? MsgResult::Yes : MsgResult::No);
+    const int at = silentAfter ? silentAfter : 20;
+    const QString head = download ? writeHead(kind, at) : readLine(kind, at);
+    QVERIFY(transferXActing(rig, download, last, (silentAfter ? QStringLiteral("NOREPLY ") : QStringLiteral("RX ")) + head,
+                            [&] { fileExit ? m.mnufileitem[7]->trigger() : (void)m.close(); }));
 
-    transferX(rig, false, 99);
-    rig.sim->watchLog({});
+    const QString name = QStringLiteral("The program %1%2")
+                             .arg(download ? QStringLiteral("download") : QStringLiteral("upload"),
+                                  kind == UnitKind::TwoAxis ? QString()
+                                  : download ? QStringLiteral(" of the \"Download Program\" window")
+                                             : QStringLiteral(" of the \"Upload Program\" window"));
+    const QString question =
+        name + QStringLiteral(" is running.\nEnd it and close the program?\n(No: it goes on to its end, and the program stays open.)");
+    QVERIFY(!rig.dialogs.shown().isEmpty());
+    QCOMPARE(rig.dialogs.shown().first().text, question);
+    QVERIFY2(!rig.dialogs.shown().first().waits, "the question held the transfer");
+
+    const QStringList rx = rig.received();
+    for (int reg = 0; reg < rx.size(); ++reg)
+        QVERIFY2(download ? rx[reg].startsWith(writeHead(kind, reg)) : rx[reg] == readLine(kind, reg), qPrintable(rx[reg]));
+    const QString oldRow = download ? QString() : QStringLiteral("INC,1");
+    if (!endIt) {
+        QVERIFY(!ended);
+        QCOMPARE(rig.dialogs.texts(), (QStringList{question, download ? "Download Complete!!" : "Upload Complete!!"}));
+        QCOMPARE(rx.size(), last + 1);
+        if (!download)
+            QCOMPARE(storedX(rig, last + 1), jumps(last + 1));
+        // Once it has ended the program closes without a question.
+        rig.dialogs.clear();
+        m.mnufileitem[7]->trigger();
+        QVERIFY(ended);
+        QCOMPARE(toldAtEnd, QStringList());
+        return;
+    }
 
     QVERIFY(ended);
-    QCOMPARE(stored, jumps(answered) << QStringLiteral(","));
+    // Every register before the one the transfer ended at is done, the one
+    // in flight included; none after it went out.
+    const int done = silentAfter ? at : int(rx.size());
+    QVERIFY2(done > at || (silentAfter && done == at), qPrintable(QString::number(done)));
+    QVERIFY(done <= last);
+    QCOMPARE(rx.size(), silentAfter ? at + 1 : done);
+    const QString range = QStringLiteral("X axis Reg No. 0 to %1").arg(done - 1);
+    const QString rest = QStringLiteral("X axis Reg No. %1 to %2").arg(done).arg(last);
+    const QString holds = download ? QStringLiteral("The unit holds the new program in %1; it keeps its old program in %2.")
+                                         .arg(range, rest)
+                                   : QStringLiteral("The program table holds what was read from the unit in %1; it keeps "
+                                                    "what it held in %2.")
+                                         .arg(range, rest);
+    QCOMPARE(toldAtEnd, (QStringList{question, name + QStringLiteral(" was ended to close the program.\n") + holds}));
+    if (download) {
+        for (int reg = 0; reg <= last; ++reg)
+            QCOMPARE(rig.sim->registerWord('X', reg),
+                     std::optional<quint32>(reg < done ? 0xC1000000u + quint32(reg) : 0xBB8u));
+    } else {
+        QCOMPARE(storedAtEnd, jumps(done) + QStringList(last + 1 - done, oldRow));
+    }
+}
+
+void TestTransferEnds::closeDuringParameterTransfer_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QString>("lastLine");   // the transfer's last command when it runs whole
+    QTest::addColumn<QString>("holds");
+    QTest::newRow("4-axis download") << UnitKind::FourAxis << true << "SET U"
+                                     << "X, Y, Z and U did not take their new parameters: no SET went out for them.";
+    QTest::newRow("2-axis upload") << UnitKind::TwoAxis << false << "IXR Y71"
+                                   << "The parameters read before it ended are in the tables; the others keep what "
+                                      "they held.";
+}
+
+// Yes to the question on closing during a parameter transfer: no command
+// goes out after the one in flight, the operator is told what the unit or
+// the tables now hold, and then the program ends.
+void TestTransferEnds::closeDuringParameterTransfer()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(bool, download);
+    QFETCH(QString, lastLine);
+    QFETCH(QString, holds);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    SendableParameters();
+    frmMain &m = *rig.main;
+    std::optional<QStringList> toldAtEnd;
+    atProgramEnd = [&] { toldAtEnd = rig.dialogs.texts(); };
+    SetEndProgramHook(programEnds);
+    rig.dialogs.answer(MsgResult::Yes);
+    int lines = 0;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line.startsWith(u"RX ") && ++lines == 5)
+            m.mnufileitem[7]->trigger();
+    });
+    (download ? m.mnuZT260DoParamItem : m.mnuZT260UpParamItem)[0]->trigger();
+    rig.sim->watchLog({});
+
+    const QString name = download ? QStringLiteral("The parameter download") : QStringLiteral("The parameter upload");
+    QVERIFY(toldAtEnd);
+    QCOMPARE(*toldAtEnd,
+             (QStringList{name + QStringLiteral(" is running.\nEnd it and close the program?\n"
+                                                "(No: it goes on to its end, and the program stays open.)"),
+                          name + QStringLiteral(" was ended to close the program.\n") + holds}));
+    const QStringList rx = rig.received();
+    QVERIFY2(rx.size() >= 5 && !rx.contains(lastLine), qPrintable(rx.join(u'|')));
+    QVERIFY(!rx.join(u' ').contains(QStringLiteral("SET")));
 }
 
 void TestTransferEnds::lineHangsUp_data()
@@ -390,8 +561,10 @@ void TestTransferEnds::secondTransferRefused()
     rig.sim->watchLog({});
 
     QVERIFY(started);
-    QCOMPARE(rig.dialogs.texts(),
-             (QStringList{kRefused, download ? QStringLiteral("Download Complete!!") : QStringLiteral("Upload Complete!!")}));
+    const QString running = download ? QStringLiteral("The program download of the \"Download Program\" window")
+                                     : QStringLiteral("The program upload");
+    QCOMPARE(rig.dialogs.texts(), (QStringList{refusedBy(running), download ? QStringLiteral("Download Complete!!")
+                                                                          : QStringLiteral("Upload Complete!!")}));
     const QStringList rx = rig.received();
     QCOMPARE(rx.size(), last + 1);
     for (int reg = 0; reg <= last; ++reg)
@@ -775,6 +948,160 @@ void TestTransferEnds::waitWindowOfParameterTransferKept()
     QCOMPARE(rig.dialogs.texts(), QStringList());
     if (frmRecvPrg *w = RecvPrgWindow())
         w->Cancel_botton->click();
+}
+
+void TestTransferEnds::lineClosedUnderOpenWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("download window") << "download";
+    QTest::newRow("upload window") << "upload";
+    QTest::newRow("download window of the DownLoad All") << "all";
+}
+
+// A line that closes under a transfer window standing open with nothing
+// running is told in a box naming the port and its device, as anywhere
+// else: no transfer is there to tell it.
+void TestTransferEnds::lineClosedUnderOpenWindow()
+{
+    QFETCH(QString, window);
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect());
+    frmMain &m = *rig.main;
+    if (window == u"all") {
+        SendableParameters();
+        m.mnuZT260DoAll->trigger();
+    } else {
+        (window == u"download" ? m.mnuZT260DoProgItem : m.mnuZT260UpProgitem)[0]->trigger();
+    }
+    TransferWindow *open = window == u"upload" ? static_cast<TransferWindow *>(RecvPrgWindow()) : SendPrgWindow();
+    QVERIFY(open && open->HoldsLine());
+    rig.dialogs.clear();
+
+    rig.sim->control(QStringLiteral("hangup"));
+    QVERIFY(QTest::qWaitFor([&] { return !rig.dialogs.shown().isEmpty(); }, kEventWaitMs));
+    QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("The line to the unit was closed.\nCom1 = ")
+                                              + rig.sim->devicePath() + QStringLiteral(": the line was hung up")});
+    QCOMPARE(rig.dialogs.shown().first().title, QStringLiteral("Error Message"));
+    QVERIFY(!m.MSComm1->PortOpen());
+}
+
+void TestTransferEnds::boxesHoldNothing_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("told");
+    const QString running = QStringLiteral("The program upload of the \"Upload Program\" window is running: ");
+    const QString again = QStringLiteral("\nTry again once it has ended.");
+    QTest::newRow("Scale OK") << "scale" << running + "nothing was changed." + again;
+    QTest::newRow("Com > Port > Com2") << "port" << running + "nothing was changed." + again;
+    QTest::newRow("Option > ScanTime") << "scantime" << running + "nothing was done." + again;
+    QTest::newRow("Program Stop on a paused drive") << "drive end" << "Do you finish an Program drive? ( X-axis )";
+}
+
+// A paced 4-axis upload of X 0 to 99. At register 5 a road shows a box: a
+// refusal, or the question before ending a paused drive. The box blocks no
+// window and is left unanswered while 80 more registers are read; an X STOP
+// clicked meanwhile goes out at once; the upload ends whole with its
+// closing message. Then the box is answered: a drive's end goes out.
+void TestTransferEnds::boxesHoldNothing()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, told);
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect({"--pace"}));
+    frmMain &m = *rig.main;
+    const int last = 99;
+    loadJumps(rig, last + 1);
+    QVERIFY(rig.sim->sync());
+    QPointer<frmScaleSetup> scale;
+    if (road == u"scale") {
+        scale = ShowScaleSetupWindow();
+        QVERIFY(scale);
+        (*scale->options(0))[1]->click();
+        (*scale->boxes(0))[1]->setText(QStringLiteral("0.001"));
+    }
+    if (road == u"drive end")
+        PrepareStop(m, StopRoad::ProgramEnd);
+    const int period = m.Timer1->interval();
+    FreeBoxes boxes(rig.dialogs);
+
+    QPointer<QMessageBox> box;
+    bool blocksNothing = false, standing = false, stopClicked = false;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line == u"RX PRX 5" && !box) {
+            if (road == u"scale")
+                QTest::mouseClick(scale->OkButton, Qt::LeftButton);
+            else if (road == u"port")
+                m.mnuComItem[1]->trigger();
+            else if (road == u"scantime")
+                m.mnuOptionItem[0]->trigger();
+            else
+                m.PrgStop->click();
+            const QList<QMessageBox *> open = openBoxes();
+            if (open.size() == 1 && open.first()->text() == told)
+                box = open.first();
+            blocksNothing = box && box->windowModality() == Qt::NonModal && !QApplication::activeModalWidget();
+        }
+        if (line == u"RX PRX 85" && box) {
+            standing = box->isVisible() && !QApplication::activeModalWidget();
+            QTest::mouseClick(m.X_STOP_SW, Qt::LeftButton);
+            stopClicked = true;
+        }
+    });
+    transferX(rig, false, last);
+    rig.sim->watchLog({});
+
+    QVERIFY2(box, "no box that blocks nothing was shown");
+    QVERIFY(blocksNothing);
+    QVERIFY2(standing, "the box was gone, or blocked, by register 85");
+    QVERIFY(stopClicked);
+    QStringList rx = rig.received();
+    const int stopAt = rx.indexOf(QStringLiteral("STO X"));
+    QVERIFY2(stopAt > 85 && stopAt < rx.indexOf(QStringLiteral("PRX 99")), qPrintable(rx.join(u'|')));
+    rx.removeAt(stopAt);
+    QStringList reads;
+    for (int reg = 0; reg <= last; ++reg)
+        reads << readLine(UnitKind::FourAxis, reg);
+    QCOMPARE(rx, reads);
+    QCOMPARE(rig.dialogs.texts(), (QStringList{told, "Upload Complete!!"}));
+    QCOMPARE(storedX(rig, last + 1), jumps(last + 1));
+    QCOMPARE(g.ScaleSel[0], int16_t(0));
+    QVERIFY(m.mnuComItem[0]->isChecked() && m.MSComm1->CommPort() == 1);
+    QCOMPARE(m.Timer1->interval(), period);
+
+    // Answered now, the box does what it asked.
+    QVERIFY(box && box->isVisible());
+    box->button(QMessageBox::Ok)->click();
+    QVERIFY(QTest::qWaitFor([&] { return box.isNull(); }, kEventWaitMs));
+    if (road == u"drive end") {
+        QVERIFY(rig.sim->waitForRx(QStringLiteral("EDP X")));
+        QCOMPARE(DriveFlags(m, StopRoad::ProgramEnd), QStringLiteral("00"));
+    }
+    delete scale;
+}
+
+// The 2-axis editor's DownLoad during a parameter upload is refused before
+// its question: nothing holds the upload, which runs whole.
+void TestTransferEnds::editorAsksNothingFirst()
+{
+    TransferRig rig(UnitKind::TwoAxis);
+    QVERIFY(rig.connect());
+    frmMain &m = *rig.main;
+    frmPrgEdit *editor = ShowPrgEdit();
+    QVERIFY(editor);
+    bool acted = false;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line.startsWith(u"RX IXR") && !std::exchange(acted, true))
+            editor->DownLoad->trigger();
+    });
+    m.mnuZT260UpParamItem[0]->trigger();
+    rig.sim->watchLog({});
+
+    QVERIFY(acted);
+    QCOMPARE(rig.dialogs.texts(), QStringList{refusedBy(QStringLiteral("The parameter upload"))});
+    QVERIFY(!rig.dialogs.shown().first().waits);
+    const QStringList rx = rig.received();
+    QVERIFY(!rx.join(u' ').contains(QStringLiteral("IXS")));
+    QVERIFY(rx.contains(QStringLiteral("IXR Y71")));   // the last parameter of the upload
 }
 
 QTEST_MAIN(TestTransferEnds)

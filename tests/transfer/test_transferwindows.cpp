@@ -73,8 +73,9 @@ private slots:
     void portClosed_data();
     void portClosed();
     void downloadRoad();
-    void uploadRoad_data();
     void uploadRoad();
+    void startWithNothingChosen_data();
+    void startWithNothingChosen();
     void cancelWays_data();
     void cancelWays();
     void failureStopsLaterAxes();
@@ -408,38 +409,80 @@ void TestTransferWindows::downloadRoad()
     checkClosed(true);
 }
 
-void TestTransferWindows::uploadRoad_data()
-{
-    QTest::addColumn<bool>("anyAxis");
-    QTest::newRow("Y 3 to 5") << true;
-    QTest::newRow("every axis on None") << false;
-}
-
 void TestTransferWindows::uploadRoad()
 {
-    QFETCH(bool, anyAxis);
     QVERIFY(m_rig->connect());
     m_rig->sim->control(QStringLiteral("reg Y 4 C10003E7"));
     QVERIFY(m_rig->sim->sync());
     QVERIFY(m_rig->put(4, 1, {"", "", "", "", "kept"}));
     TransferWindow *w = show(false, 0);
     QVERIFY(w);
-    if (anyAxis) {
-        w->SelectOpt[1]->click();
-        w->Text1[1]->setText(QStringLiteral("3"));
-        w->Text2[1]->setText(QStringLiteral("5"));
-    }
+    w->SelectOpt[1]->click();
+    w->Text1[1]->setText(QStringLiteral("3"));
+    w->Text2[1]->setText(QStringLiteral("5"));
     QSignalSpy refresh(&m_rig->table, &ProgramTable::refreshRequested);
     w->Start_botton->click();
     QCOMPARE(m_rig->dialogs.texts(), QStringList{"Upload Complete!!"});
     QCOMPARE(m_rig->dialogs.shown().first().title, QStringLiteral("Message"));
     QCOMPARE(g.TransferResult, 0);
     QCOMPARE(refresh.count(), 1);
-    const QStringList sent = anyAxis ? QStringList{"PRY 3", "PRY 4", "PRY 5"} : QStringList{};
-    QCOMPARE(m_rig->received(), sent);
-    const ClipRow y4 = anyAxis ? ClipRow{"JMP", "999", "", "", "kept"} : ClipRow{"", "", "", "", "kept"};
-    QCOMPARE(m_rig->axis(4, 1), y4);
+    QCOMPARE(m_rig->received(), (QStringList{"PRY 3", "PRY 4", "PRY 5"}));
+    QCOMPARE(m_rig->axis(4, 1), (ClipRow{"JMP", "999", "", "", "kept"}));
     checkClosed(false);
+}
+
+void TestTransferWindows::startWithNothingChosen_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QString>("how");
+    for (bool download : {true, false})
+        for (const char *how : {"every axis on None", "menu X-axis chosen again"})
+            QTest::addRow("%s, %s", download ? "download" : "upload", how) << download << QString::fromLatin1(how);
+}
+
+// Start with no axis chosen is refused and told; nothing goes to the unit,
+// the table and the result code stay as they were, no "Complete" is told,
+// and the window stays open, keeping the line, for a choice.
+void TestTransferWindows::startWithNothingChosen()
+{
+    QFETCH(bool, download);
+    QFETCH(QString, how);
+    QVERIFY(m_rig->connect());
+    QVERIFY(m_rig->put(4, 0, {"INC", "5", "", "", "kept"}));
+    frmMain &m = *m_rig->main;
+    auto &menu = download ? m.mnuZT260DoProgItem : m.mnuZT260UpProgitem;
+    TransferWindow *w = nullptr;
+    if (how == u"every axis on None") {
+        menu[0]->trigger();
+        w = openWindow(download);
+    } else {
+        menu[1]->trigger();
+        w = openWindow(download);
+        QVERIFY(w);
+        w->AllOpt[0]->click();
+        menu[1]->trigger();   // the opener's preparation puts X back on None
+        QCOMPARE(openWindow(download), w);
+    }
+    QVERIFY(w);
+    for (int axis = 0; axis < kAxes; ++axis)
+        QVERIFY(!w->AllOpt[axis]->isChecked() && !w->SelectOpt[axis]->isChecked());
+    m_rig->sim->clearLog();
+    g.TransferResult = 1234;
+    QSignalSpy refresh(&m_rig->table, &ProgramTable::refreshRequested);
+
+    w->Start_botton->click();
+
+    QCOMPARE(m_rig->dialogs.texts(),
+             QStringList{"No axis is chosen: nothing was started.\nChoose All or Select for an axis, then Start."});
+    QCOMPARE(m_rig->received(), QStringList());
+    QCOMPARE(g.TransferResult, 1234);
+    QCOMPARE(refresh.count(), 0);
+    QCOMPARE(m_rig->axis(4, 0), (ClipRow{"INC", "5", "", "", "kept"}));
+    QVERIFY(!MsgPrgDoUpWindow());
+    QCOMPARE(openWindow(download), w);
+    QVERIFY(w->isVisible() && w->HoldsLine() && w->Start_botton->isEnabled());
+    w->Cancel_botton->click();
+    checkClosed(download);
 }
 
 void TestTransferWindows::cancelWays_data()
