@@ -822,7 +822,8 @@ void TestParamGrid::unstorableDatabase_data()
 // A database the grid cannot write: each action that cannot store tells so
 // once, naming the table and the reason; the grid shows the tables (what an
 // upload brought, what was typed and chosen), and a download sends exactly
-// that. The file is left as it was.
+// that. The file is left as it was; once the cause has gone, it is written
+// again.
 void TestParamGrid::unstorableDatabase()
 {
     QFETCH(bool, locked);
@@ -906,6 +907,16 @@ void TestParamGrid::unstorableDatabase()
 
     lock.reset();
     QCOMPARE(FileBytes(path), before);
+
+    // The cause gone, the open window's next change is stored, with no new
+    // start and no message.
+    if (!locked)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    m_dialogs->clear();
+    w->SSTab1->setCurrentIndex(2);
+    typeInto(w->DBGrid2, 0, 1, QStringLiteral("123"), [](QLineEdit *editor) { QTest::keyClick(editor, Qt::Key_Return); });
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(stored(GridTab::Parameter)[0][1], QStringLiteral("123"));
 }
 
 // A database another program holds locked at opening is told as in use,

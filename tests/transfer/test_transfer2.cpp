@@ -17,10 +17,13 @@
 #include "shared/Shared.h"
 #include "transfer/frmRecvPrg.h"
 #include "transfer/frmSendPrg.h"
+#include "transfer/TransferWindow.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,6 +150,10 @@ private slots:
     void allRefusedBeforeFirstLine_data();
     void allRefusedBeforeFirstLine();
     void fourAxisAllRefusedAfterParameters();
+    void downloadUnderLock_data();
+    void downloadUnderLock();
+    void uploadStoredOnceCauseGone_data();
+    void uploadStoredOnceCauseGone();
 
 private:
     // The line free, the monitor polling, the wait window gone, the
@@ -969,6 +976,148 @@ void TestTransfer2::fourAxisAllRefusedAfterParameters()
     m.mnuZT260DoProgItem[1]->trigger();
     startX();
     QCOMPARE(rig.dialogs.texts(), (QStringList{x13 + "Nothing was sent.", "Download Error!!"}));
+}
+
+void TestTransfer2::downloadUnderLock_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("outcome");
+    const QString none = QStringLiteral("Nothing was sent.");
+    QTest::newRow("2-axis, File menu, All") << UnitKind::TwoAxis << "menu" << none;
+    QTest::newRow("2-axis, DownLoad All") << UnitKind::TwoAxis << "all"
+                                          << "Nothing was sent: neither the parameters nor the program.";
+    QTest::newRow("2-axis editor's DownLoad") << UnitKind::TwoAxis << "editor" << none;
+    QTest::newRow("4-axis, the download window") << UnitKind::FourAxis << "menu" << none;
+    QTest::newRow("4-axis, DownLoad All") << UnitKind::FourAxis << "all"
+                                          << "The parameters were sent, the program was not.";
+}
+
+// Another program holds the program database: the download is refused
+// before its first register, saying that the program could not be read and
+// why, in SQLite's words; no register is blamed. Once the lock is let go,
+// the same entry sends the program.
+void TestTransfer2::downloadUnderLock()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(QString, entry);
+    QFETCH(QString, outcome);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    sendableParameters();
+    QVERIFY(rig.put(0, 0, {"JMP", "5", "", "", ""}));
+    frmPrgEdit *editor = entry == u"editor" ? ShowPrgEdit() : nullptr;
+    const QStringList asked = editor ? QStringList{"Start DownLoad ?"} : QStringList{};
+    auto download = [&] {
+        rig.sim->clearLog();
+        rig.dialogs.clear();
+        if (editor) {
+            editor->DownLoad->trigger();
+        } else if (kind == UnitKind::TwoAxis) {
+            if (entry == u"all")
+                rig.main->mnuZT260DoAll->trigger();
+            else
+                runMenu(*rig.main, true, 0);
+        } else {
+            (entry == u"all" ? rig.main->mnuZT260DoAll : rig.main->mnuZT260DoProgItem[1])->trigger();
+            frmSendPrg *w = SendPrgWindow();
+            QVERIFY(w);
+            w->AllOpt[0]->click();
+            w->Start_botton->click();
+            QVERIFY(!SendPrgWindow());
+        }
+    };
+    auto programSent = [&] {
+        const QString head = kind == UnitKind::TwoAxis ? QStringLiteral("IXS ") : QStringLiteral("PRX ");
+        return !rig.received().filter(head).isEmpty();
+    };
+
+    HeldLock lock(rig.table.FilePath(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    download();
+    const QString read = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
+                                        "program (SQLite: database is locked)\n")
+                             .arg(QDir::toNativeSeparators(rig.table.FilePath()));
+    QCOMPARE(rig.dialogs.texts(), asked + (QStringList{read + outcome, "Download Error!!"}));
+    QVERIFY(!programSent());
+
+    lock.release();
+    download();
+    QCOMPARE(rig.dialogs.texts(), asked + QStringList{"Download Complete!!"});
+    QVERIFY(programSent());
+    QCOMPARE(rig.sim->registerWord('X', 0), std::optional<quint32>(0xC1000005));
+}
+
+void TestTransfer2::uploadStoredOnceCauseGone_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("told");   // in the refusal; empty: nothing is refused
+    for (UnitKind kind : {UnitKind::TwoAxis, UnitKind::FourAxis}) {
+        const char *model = kind == UnitKind::TwoAxis ? "2-axis" : "4-axis";
+        QTest::addRow("%s, read-only from the start, then writable", model)
+            << kind << "read-only" << "cannot be written: it is read-only";
+        QTest::addRow("%s, held by another program, then let go", model)
+            << kind << "locked" << "cannot be written: it is in use by another program";
+        QTest::addRow("%s, replaced by a rename", model) << kind << "replaced" << "";
+    }
+}
+
+// A program database refused for a cause stays refused no longer than the
+// cause: the next upload once it has gone is stored, in the file that then
+// stands under the name, with no new start.
+void TestTransfer2::uploadStoredOnceCauseGone()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(QString, cause);
+    QFETCH(QString, told);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    const QString path = rig.table.FilePath();
+    rig.sim->control(QStringLiteral("reg X 2 C1000007"));
+    QVERIFY(rig.sim->sync());
+    auto upload = [&] {
+        rig.dialogs.clear();
+        if (kind == UnitKind::TwoAxis) {
+            runMenu(*rig.main, false, 1);
+            return;
+        }
+        rig.main->mnuZT260UpProgitem[1]->trigger();
+        TransferWindow *w = RecvPrgWindow();
+        QVERIFY(w);
+        w->SelectOpt[0]->click();
+        w->Text1[0]->setText(QStringLiteral("0"));
+        w->Text2[0]->setText(QStringLiteral("3"));
+        w->Start_botton->click();
+        QVERIFY(!RecvPrgWindow());
+    };
+    const auto writable = QFile::permissions(path);
+    std::optional<HeldLock> lock;
+    if (cause == u"read-only") {
+        // As at start-up: the file is opened after it was made read-only.
+        CloseDatabase(path);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    } else if (cause == u"locked") {
+        lock.emplace(path, LockKind::Writing);
+        QVERIFY(lock->held());
+    } else {
+        const QString copy = path + QStringLiteral(".copy");
+        QVERIFY(QFile::copy(path, copy));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(copy, path));
+    }
+    if (!told.isEmpty()) {
+        upload();
+        QVERIFY2(rig.dialogs.texts().join(u'\n').contains(told), qPrintable(rig.dialogs.texts().join(u'\n')));
+        QCOMPARE(rig.axis(2, 0), ClipRow{});
+        QVERIFY(QFile::setPermissions(path, writable));
+        lock.reset();
+    }
+    upload();
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Upload Complete!!"});
+    QCOMPARE(rig.axis(2, 0), (ClipRow{"JMP", "7", "", "", ""}));
+    QCOMPARE(RawQuery(path, QStringLiteral("SELECT X_CMD FROM %1 WHERE Pos = 2").arg(ProgramTableName(kind))),
+             QStringList{"JMP"});
 }
 
 QTEST_MAIN(TestTransfer2)
