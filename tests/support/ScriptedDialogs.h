@@ -37,6 +37,10 @@ public:
     // by its close box. Recorded with its caption.
     int modal(QDialog &dialog) override;
 
+    // Runs with the text of each message box as it is shown, before it is
+    // answered: a test looks at the program's state while the box is up.
+    std::function<void(const QString &text)> onShow;
+
     void answer(MsgResult r) { m_answers.append(r); }
     void answerInput(const std::optional<QString> &text) { m_inputs.append(text); }
     void answerModal(std::function<void(QDialog &)> act) { m_modal.append(std::move(act)); }
