@@ -6,6 +6,7 @@
 #include "program/ProgramGridModel.h"
 #include "program/ProgramTable.h"
 #include "program/RegisterClipboard.h"
+#include "program/TextEntry.h"
 #include "shared/Shared.h"
 
 namespace {
@@ -21,6 +22,32 @@ bool changesRegister(const ProgramTable &table, int reg, const std::vector<std::
         if (f.first < 0 || f.first >= record->size() || (*record)[f.first] != f.second)
             return true;
     return false;
+}
+// The refusal of a DATA text among `fields` that names a register the unit
+// does not have, judged with the command it is stored beside (one stored
+// with it, else the register's); empty when there is none.
+QString registerRefusal(const ProgramTable &table, int reg, const std::vector<std::pair<int, QString>> &fields)
+{
+    std::optional<QStringList> record;
+    for (const auto &[col, text] : fields) {
+        if (KindOfColumn(col) != CellKind::Dat)
+            continue;
+        QString cmd;
+        bool given = false;
+        for (const auto &[other, value] : fields)
+            if (other == col - 1) {
+                cmd = value;
+                given = true;
+            }
+        if (!given) {
+            if (!record)
+                record = table.Record(reg);
+            cmd = record && col - 1 < record->size() ? record->at(col - 1) : QString();
+        }
+        if (QString refused = RegisterEntryRefusal(table.Kind(), cmd, text); !refused.isEmpty())
+            return refused;
+    }
+    return {};
 }
 } // namespace
 
@@ -40,6 +67,10 @@ bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,
     const int reg = RegisterOfRow(row);
     if (changesRegister(table, reg, fields) && !MayChangeTransferData())
         return false;
+    if (const QString refused = registerRefusal(table, reg, fields); !refused.isEmpty()) {
+        MsgBox(refused, MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Critical);
+        return false;
+    }
     const bool ok = table.WriteFields(reg, fields);
     if (!ok)
         table.ReportFailure(QStringLiteral("Register %1 could not be stored.").arg(reg));

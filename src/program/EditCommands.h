@@ -21,8 +21,9 @@ std::optional<std::vector<QStringList>> ReadProgram(ProgramTable &table);
 
 // Stores fields (column, text) of the register in grid row `row`; the grid
 // then shows what the record holds, stored or not. False, with the
-// operator told, when the store was refused (by the database, or because a
-// transfer runs and the fields would change the register: then nothing is
+// operator told, when the store was refused (by the database; because a
+// transfer runs and the fields would change the register; or because a
+// DATA text names a register the unit does not have: then nothing is
 // written or shown).
 bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,
                   const std::vector<std::pair<int, QString>> &fields);

@@ -162,8 +162,14 @@ void TwoAxisEditor::MSFlexGrid1_DblClick()
         // A double quote or a control character could not travel through a
         // data file and back: the box refuses it and keeps the text, so the
         // operator can mend it.
+        // DATA names no register the unit does not have either.
+        const QString cmd = model.Text(row, col - 1);
+        const bool data = KindOfColumn(col) == CellKind::Dat;
         const QString answer = InputBox(QLatin1String(box.prompt), QLatin1String(box.title),
-                                        TrimTrailingBlanks(model.Text(row, col)), EntryRefusal);
+                                        TrimTrailingBlanks(model.Text(row, col)), [&](const QString &text) {
+                                            return data ? DataEntryRefusal(m_table.Kind(), cmd, text)
+                                                        : EntryRefusal(text);
+                                        });
         if (answer.isEmpty())
             return;
         store(row, {{col, answer}});

@@ -46,6 +46,8 @@ private slots:
     void textEntryRefusals();
     void pastedTextRefused_data();
     void pastedTextRefused();
+    void registerTheUnitLacksRefused_data();
+    void registerTheUnitLacksRefused();
     void changeRuleAndCaret_data();
     void changeRuleAndCaret();
     void pickerChoices_data();
@@ -523,6 +525,58 @@ void TestEditorLogic::pastedTextRefused()
     QCOMPARE(r->stored(6, col), QString());
     QCOMPARE(r->shown(), std::optional(InPlace::TextInput1));
     QCOMPARE(r->ed.grid.Col(), col);
+}
+
+void TestEditorLogic::registerTheUnitLacksRefused_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("why");   // the refusal's second line; empty: stored
+    const QString units = QStringLiteral(", and the unit's registers are 0 to 1999.");
+    QTest::newRow("JMP 51500") << 0 << "JMP" << "51500"
+                               << "DATA \"51500\" of JMP cannot be stored: it names register 51500" + units;
+    QTest::newRow("SUB one past the last") << 1 << "SUB" << "2000"
+                                           << "DATA \"2000\" of SUB cannot be stored: it names register 2000" + units;
+    QTest::newRow("REP's register") << 2 << "REP" << " 2000,3 "
+                                    << "DATA \"2000,3\" of REP cannot be stored: its first number names register "
+                                       "2000" + units;
+    QTest::newRow("IJP's register") << 3 << "IJP" << "1,1,4095"
+                                    << "DATA \"1,1,4095\" of IJP cannot be stored: its third number names register "
+                                       "4095" + units;
+    QTest::newRow("RNY's register") << 0 << "RNY" << "2047,1"
+                                    << "DATA \"2047,1\" of RNY cannot be stored: its first number names register "
+                                       "2047" + units;
+    QTest::newRow("RNZ negative") << 0 << "RNZ" << "-1"
+                                  << "DATA \"-1\" of RNZ cannot be stored: it names register -1" + units;
+    QTest::newRow("the last register") << 0 << "JMP" << "1999" << "";
+    QTest::newRow("REP's count is no register") << 1 << "REP" << "5,255" << "";
+    QTest::newRow("a move of 51500") << 0 << "INC" << "51500" << "";
+}
+
+// DATA naming a register the unit does not have is refused where it is
+// typed: the box stays open with the text, the register keeps what it held.
+void TestEditorLogic::registerTheUnitLacksRefused()
+{
+    QFETCH(int, axis);
+    QFETCH(QString, cmd);
+    QFETCH(QString, text);
+    QFETCH(QString, why);
+    QVERIFY(r->fixture.put(6, axis, {cmd, "", "", "", ""}));
+    r->ed.Refresh();
+    const int col = AxisFieldColumn(axis, 1);
+    r->ed.grid.setCursor(RowOfRegister(6), col);
+    r->enter(text, 13);
+    if (why.isEmpty()) {
+        QCOMPARE(r->fixture.dialogs.texts(), QStringList());
+        QCOMPARE(r->stored(6, col), text.trimmed());
+        return;
+    }
+    QCOMPARE(r->fixture.dialogs.texts(), QStringList{"Bad Setting.\n" + why});
+    QCOMPARE(r->stored(6, col), QString());
+    QCOMPARE(r->cell(6, col), QString());
+    QCOMPARE(r->shown(), std::optional(InPlace::TextInput1));
+    QCOMPARE(r->ed.editor(InPlace::TextInput1).Text, text);
 }
 
 void TestEditorLogic::changeRuleAndCaret_data()

@@ -402,19 +402,31 @@ void TestTwoAxisEditor::inputBox()
 void TestTwoAxisEditor::refusedAnswerKept_data()
 {
     QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("cmd");                             // the axis's command
     QTest::addColumn<QList<std::optional<QString>>>("answers");   // nothing: Cancel
     QTest::addColumn<QStringList>("refusals");                    // one per refused answer
     QTest::addColumn<QString>("stored");
     const QString lineBreak = QStringLiteral("Bad Setting.\nA line break cannot go into this text.");
     const QString quote = QStringLiteral("Bad Setting.\nThe double quote (\") cannot go into this text.");
     QTest::newRow("pasted line break mended")
-        << 2 << QList<std::optional<QString>>{QStringLiteral("2500\n"), QStringLiteral("2500")}
+        << 2 << "" << QList<std::optional<QString>>{QStringLiteral("2500\n"), QStringLiteral("2500")}
         << QStringList{lineBreak} << QStringLiteral("2500");
     QTest::newRow("refused twice, then mended")
-        << 10 << QList<std::optional<QString>>{QStringLiteral("a\r\nb"), QStringLiteral("a \"b\""), QStringLiteral("a b")}
+        << 10 << "" << QList<std::optional<QString>>{QStringLiteral("a\r\nb"), QStringLiteral("a \"b\""), QStringLiteral("a b")}
         << QStringList{lineBreak, quote} << QStringLiteral("a b");
     QTest::newRow("refused, then cancelled")
-        << 5 << QList<std::optional<QString>>{QStringLiteral("say \"hi\""), std::nullopt} << QStringList{quote}
+        << 5 << "" << QList<std::optional<QString>>{QStringLiteral("say \"hi\""), std::nullopt} << QStringList{quote}
+        << QStringLiteral("1500  ");
+    // The unit's registers are 0 to 53: a jump beyond them is refused.
+    QTest::newRow("a register the unit lacks, mended")
+        << 2 << "JMP" << QList<std::optional<QString>>{QStringLiteral("54"), QStringLiteral("53")}
+        << QStringList{"Bad Setting.\nDATA \"54\" of JMP cannot be stored: it names register 54, and the unit's "
+                       "registers are 0 to 53."}
+        << QStringLiteral("53");
+    QTest::newRow("a REP register the unit lacks, cancelled")
+        << 7 << "REP" << QList<std::optional<QString>>{QStringLiteral("100,2"), std::nullopt}
+        << QStringList{"Bad Setting.\nDATA \"100,2\" of REP cannot be stored: its first number names register 100, "
+                       "and the unit's registers are 0 to 53."}
         << QStringLiteral("1500  ");
 }
 
@@ -424,10 +436,11 @@ void TestTwoAxisEditor::refusedAnswerKept_data()
 void TestTwoAxisEditor::refusedAnswerKept()
 {
     QFETCH(int, col);
+    QFETCH(QString, cmd);
     QFETCH(QList<std::optional<QString>>, answers);
     QFETCH(QStringList, refusals);
     QFETCH(QString, stored);
-    QVERIFY(r->fixture.table.WriteFields(5, {{col, QStringLiteral("1500  ")}}));
+    QVERIFY(r->fixture.table.WriteFields(5, {{col - 1, cmd}, {col, QStringLiteral("1500  ")}}));
     r->ed.Refresh();
     for (const auto &a : answers)
         r->fixture.dialogs.answerInput(a);

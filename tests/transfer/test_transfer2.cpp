@@ -5,6 +5,8 @@
 // monitor polling.
 
 #include "RawSql.h"
+#include "datafile/DataFileReader.h"
+#include "datafile/DataFileWriter.h"
 #include "TransferRig.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
@@ -154,6 +156,8 @@ private slots:
     void downloadUnderLock();
     void uploadStoredOnceCauseGone_data();
     void uploadStoredOnceCauseGone();
+    void registerTheUnitLacksNotSent_data();
+    void registerTheUnitLacksNotSent();
 
 private:
     // The line free, the monitor polling, the wait window gone, the
@@ -1118,6 +1122,59 @@ void TestTransfer2::uploadStoredOnceCauseGone()
     QCOMPARE(rig.axis(2, 0), (ClipRow{"JMP", "7", "", "", ""}));
     QCOMPARE(RawQuery(path, QStringLiteral("SELECT X_CMD FROM %1 WHERE Pos = 2").arg(ProgramTableName(kind))),
              QStringList{"JMP"});
+}
+
+void TestTransfer2::registerTheUnitLacksNotSent_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<bool>("fromDataFile");   // else the database was made by hand
+    QTest::addRow("4-axis, a hand-made database") << UnitKind::FourAxis << false;
+    QTest::addRow("4-axis, a data file") << UnitKind::FourAxis << true;
+    QTest::addRow("2-axis, a hand-made database") << UnitKind::TwoAxis << false;
+    QTest::addRow("2-axis, a data file") << UnitKind::TwoAxis << true;
+}
+
+// A program that holds a jump to a register the unit does not have, typed
+// nowhere but brought in by a data file or a database made by hand, is
+// refused by the download before its first register: the unit would keep
+// the register's low bits and jump elsewhere.
+void TestTransfer2::registerTheUnitLacksNotSent()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(bool, fromDataFile);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    const QString beyond = kind == UnitKind::FourAxis ? QStringLiteral("51500") : QStringLiteral("54");
+    RawSql(rig.table.FilePath(), {QStringLiteral("UPDATE %1 SET X_CMD = 'JMP', X_DAT = '%2' WHERE Pos = 5")
+                                      .arg(ProgramTableName(kind), beyond)});
+    if (fromDataFile) {
+        const QString file = rig.home.file(QStringLiteral("jump.zqd"));
+        QCOMPARE(SaveDataFile(file), std::nullopt);
+        QVERIFY(rig.put(5, 0, ClipRow{}));
+        QCOMPARE(LoadDataFile(file).notLoaded, QStringList());
+    }
+    QCOMPARE(rig.axis(5, 0), (ClipRow{"JMP", beyond, "", "", ""}));
+    rig.sim->control(QStringLiteral("reg X 5 C1000001"));
+    QVERIFY(rig.sim->sync());
+    rig.sim->clearLog();
+
+    if (kind == UnitKind::TwoAxis) {
+        runMenu(*rig.main, true, 1);
+    } else {
+        rig.main->mnuZT260DoProgItem[1]->trigger();
+        frmSendPrg *w = SendPrgWindow();
+        QVERIFY(w);
+        w->AllOpt[0]->click();
+        w->Start_botton->click();
+    }
+    const QString last = kind == UnitKind::FourAxis ? QStringLiteral("1999") : QStringLiteral("53");
+    QCOMPARE(rig.dialogs.texts(),
+             (QStringList{QStringLiteral("ERROR :: X axis / Reg No. 5\nDATA \"%1\" of JMP cannot be sent: it names "
+                                         "register %1, and the unit's registers are 0 to %2.\nNothing was sent.")
+                              .arg(beyond, last),
+                          "Download Error!!"}));
+    QVERIFY(rig.received().filter(kind == UnitKind::TwoAxis ? QStringLiteral("IXS") : QStringLiteral("PRX")).isEmpty());
+    QCOMPARE(rig.sim->registerWord('X', 5), std::optional<quint32>(0xC1000001));
 }
 
 QTEST_MAIN(TestTransfer2)
