@@ -51,19 +51,30 @@ QString registerRefusal(const ProgramTable &table, int reg, const std::vector<st
 }
 } // namespace
 
-std::optional<std::vector<QStringList>> ReadProgram(ProgramTable &table)
+void TellShownAgain()
+{
+    MsgBox(QStringLiteral("The program was read again and is shown now: nothing was done.\n"
+                          "Choose again once you have looked it over."),
+           MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Information);
+}
+
+bool ReadIntoGrid(ProgramTable &table, ProgramGridModel &model)
 {
     std::vector<QStringList> records = table.ReadAll();
     if (int(records.size()) != table.RegisterCount()) {
+        model.Forget();
         table.ReportFailure(QStringLiteral("The program could not be read."));
-        return std::nullopt;
+        return false;
     }
-    return records;
+    model.Fill(std::move(records));
+    return true;
 }
 
 bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,
                   const std::vector<std::pair<int, QString>> &fields)
 {
+    if (!model.ShowsTable())
+        return false;
     const int reg = RegisterOfRow(row);
     if (changesRegister(table, reg, fields) && !MayChangeTransferData())
         return false;

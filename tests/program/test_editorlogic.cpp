@@ -4,10 +4,12 @@
 // pickers' choices, each on a program database of its own.
 
 #include "EditorRig.h"
+#include "RawSql.h"
 #include "program/PickerLists.h"
 #include "program/RegisterClipboard.h"
 #include "shared/Shared.h"
 
+#include <QDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(InPlace)
@@ -53,6 +55,8 @@ private slots:
     void pickerChoices_data();
     void pickerChoices();
     void refusedStoreShowsRecord();
+    void unreadGridReadsAgain_data();
+    void unreadGridReadsAgain();
     void pickerToOpen_data();
     void pickerToOpen();
     void currentItem_data();
@@ -703,6 +707,84 @@ void TestEditorLogic::refusedStoreShowsRecord()
     r->ed.grid.setRow(RowOfRegister(8));
     QCOMPARE(r->enter(QStringLiteral("5"), 13), 0);
     QCOMPARE(r->stored(8, 2), QStringLiteral("5"));
+}
+
+void TestEditorLogic::unreadGridReadsAgain_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<std::optional<InPlace>>("laid");   // once read, over the cursor's cell
+    QTest::newRow("a press on a command cell") << "press" << std::optional(InPlace::X_CMD);
+    QTest::newRow("a drop-down key") << "drop-down" << std::optional(InPlace::X_CMD);
+    QTest::newRow("typing on a data cell") << "type" << std::optional(InPlace::TextInput1);
+    QTest::newRow("coming back to the window") << "activate" << kNone;
+    QTest::newRow("Edit, Paste") << "paste" << kNone;
+    QTest::newRow("Edit, Clear") << "clear" << kNone;
+}
+
+// An editor that could not read its table shows nothing of it and lays no
+// editor over it; the operator's next move reads it again (told again while
+// it cannot be read). Nothing is written meanwhile, and an Edit command
+// chosen over the empty grid is not carried out once the table shows.
+void TestEditorLogic::unreadGridReadsAgain()
+{
+    QFETCH(QString, move);
+    QFETCH(std::optional<InPlace>, laid);
+    QVERIFY(r->fixture.put(0, 0, {"INC", "100", "", "", ""}));
+    QVERIFY(r->fixture.put(1, 0, {"END", "", "", "", ""}));
+    clip.ClipBuf[0] = ClipRow{"ABS", "5", "", "", ""};
+    clip.ClipCount = 1;
+    QVERIFY(r->ed.Refresh());
+    auto act = [&] {
+        if (move == u"press") {
+            r->click(RowOfRegister(0), 1);
+        } else if (move == u"drop-down") {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.PickerToOpen();
+        } else if (move == u"type") {
+            r->ed.grid.setCursor(RowOfRegister(0), 2);
+            r->ed.MSFlexGrid1_KeyPress('7');
+        } else if (move == u"activate") {
+            r->ed.Form_Activate();
+        } else {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.EditItem_Click(move == u"paste" ? 2 : 4);
+        }
+    };
+    const QString unread = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
+                                          "program (SQLite: database is locked)")
+                               .arg(QDir::toNativeSeparators(r->fixture.path()));
+
+    HeldLock lock(r->fixture.path(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    QVERIFY(!r->ed.Refresh());
+    QCOMPARE(r->fixture.dialogs.texts(), QStringList{unread});
+    QVERIFY(!r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QString());
+    QCOMPARE(r->shown(), kNone);
+    act();
+    QCOMPARE(r->fixture.dialogs.texts(), (QStringList{unread, unread}));
+    QCOMPARE(r->shown(), kNone);
+    QCOMPARE(r->cell(0, 1), QString());
+
+    lock.release();
+    r->fixture.dialogs.clear();
+    act();
+    // An Edit command is not carried out over what was not in sight: told so.
+    QCOMPARE(r->fixture.dialogs.texts(),
+             move == u"paste" || move == u"clear"
+                 ? QStringList{"The program was read again and is shown now: nothing was done.\n"
+                               "Choose again once you have looked it over."}
+                 : QStringList());
+    QVERIFY(r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->cell(1, 1), QStringLiteral("END"));
+    QCOMPARE(r->shown(), laid);
+    if (laid == InPlace::X_CMD)
+        QCOMPARE(r->ed.editor(InPlace::X_CMD).Text, QStringLiteral("INC"));
+    // Nothing was written over the program it had not shown.
+    QCOMPARE(r->stored(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->stored(0, 2), QStringLiteral("100"));
+    QCOMPARE(r->stored(1, 1), QStringLiteral("END"));
 }
 
 void TestEditorLogic::pickerToOpen_data()

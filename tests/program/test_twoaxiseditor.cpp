@@ -5,10 +5,12 @@
 // the Edit menu with the table's end at register 53.
 
 #include "ProgramFixture.h"
+#include "RawSql.h"
 #include "program/TwoAxisEditor.h"
 #include "program/RegisterClipboard.h"
 #include "shared/Shared.h"
 
+#include <QDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TwoAxisList)
@@ -92,6 +94,8 @@ private slots:
     void cleanup();
 
     void activation();
+    void unreadGridReadsAgain_data();
+    void unreadGridReadsAgain();
     void listPlacement_data();
     void listPlacement();
     void listGoesWhenCursorMoves();
@@ -164,6 +168,78 @@ void TestTwoAxisEditor::activation()
     QCOMPARE(r->ed.grid.Col(), 1);
     QCOMPARE(r->ed.grid.TopRow(), RowOfRegister(0));
     QCOMPARE(r->ed.Label6, QStringLiteral(" 0"));
+}
+
+void TestTwoAxisEditor::unreadGridReadsAgain_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<std::optional<TwoAxisList>>("laid");   // once read, over the cursor's cell
+    QTest::addColumn<bool>("toldShownAgain");
+    QTest::newRow("a click on a command cell") << "click" << std::optional(TwoAxisList::X_CMD) << false;
+    QTest::newRow("a drop-down key") << "drop-down" << std::optional(TwoAxisList::X_CMD) << false;
+    QTest::newRow("a double click on a data cell") << "double" << std::optional<TwoAxisList>() << false;
+    QTest::newRow("Edit, Paste") << "paste" << std::optional<TwoAxisList>() << true;
+    QTest::newRow("Edit, ALL Clear") << "clear" << std::optional<TwoAxisList>() << true;
+}
+
+// An editor that could not read its table shows nothing of it and lays no
+// list over it; the operator's next move reads it again (told again while
+// it cannot be read). Nothing is written meanwhile, and an Edit command
+// chosen over the empty grid is not carried out once the table shows.
+void TestTwoAxisEditor::unreadGridReadsAgain()
+{
+    QFETCH(QString, move);
+    QFETCH(std::optional<TwoAxisList>, laid);
+    QFETCH(bool, toldShownAgain);
+    QVERIFY(r->fixture.put(0, 0, {"INC", "100", "", "", ""}));
+    QVERIFY(r->fixture.put(1, 0, {"END", "", "", "", ""}));
+    clip.ClipBuf[0] = ClipRow{"ABS", "5", "", "", ""};
+    clip.ClipCount = 1;
+    QVERIFY(r->ed.Refresh());
+    auto act = [&] {
+        if (move == u"click") {
+            r->click(0, 1);
+        } else if (move == u"drop-down") {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.ListToOpen();
+        } else if (move == u"double") {
+            r->ed.grid.setCursor(RowOfRegister(0), 2);
+            r->fixture.dialogs.answerInput(QStringLiteral("7"));
+            r->ed.MSFlexGrid1_DblClick();
+        } else {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.EditItem_Click(move == u"paste" ? Paste : Clear);
+        }
+    };
+    const QString unread = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
+                                          "program (SQLite: database is locked)")
+                               .arg(QDir::toNativeSeparators(r->fixture.path()));
+
+    HeldLock lock(r->fixture.path(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    QVERIFY(!r->ed.Refresh());
+    QVERIFY(!r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QString());
+    act();
+    QCOMPARE(r->fixture.dialogs.texts(), (QStringList{unread, unread}));
+    QCOMPARE(r->shown(), std::optional<TwoAxisList>());
+    QCOMPARE(r->cell(0, 1), QString());
+
+    lock.release();
+    r->fixture.dialogs.clear();
+    act();
+    QVERIFY(r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->shown(), laid);
+    if (toldShownAgain)
+        QCOMPARE(r->fixture.dialogs.texts(),
+                 QStringList{"The program was read again and is shown now: nothing was done.\n"
+                             "Choose again once you have looked it over."});
+    // Nothing was written over the program it had not shown; a double
+    // click, once the table shows, enters the text over what it shows.
+    QCOMPARE(r->stored(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->stored(0, 2), move == u"double" ? QStringLiteral("7") : QStringLiteral("100"));
+    QCOMPARE(r->stored(1, 1), QStringLiteral("END"));
 }
 
 void TestTwoAxisEditor::listPlacement_data()

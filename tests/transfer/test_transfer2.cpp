@@ -16,6 +16,7 @@
 #include "platform/frmMessage.h"
 #include "program/ProgramLayout.h"
 #include "program/frmPrgEdit.h"
+#include "program/frmPrgEdit2.h"
 #include "shared/Shared.h"
 #include "transfer/frmRecvPrg.h"
 #include "transfer/frmSendPrg.h"
@@ -158,6 +159,8 @@ private slots:
     void uploadStoredOnceCauseGone();
     void registerTheUnitLacksNotSent_data();
     void registerTheUnitLacksNotSent();
+    void editorDownloadAfterAFailedRead_data();
+    void editorDownloadAfterAFailedRead();
 
 private:
     // The line free, the monitor polling, the wait window gone, the
@@ -1175,6 +1178,84 @@ void TestTransfer2::registerTheUnitLacksNotSent()
                           "Download Error!!"}));
     QVERIFY(rig.received().filter(kind == UnitKind::TwoAxis ? QStringLiteral("IXS") : QStringLiteral("PRX")).isEmpty());
     QCOMPARE(rig.sim->registerWord('X', 5), std::optional<quint32>(0xC1000001));
+}
+
+void TestTransfer2::editorDownloadAfterAFailedRead_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addRow("2-axis editor") << UnitKind::TwoAxis;
+    QTest::addRow("4-axis editor") << UnitKind::FourAxis;
+}
+
+// An open editor whose reading of the table failed (another program held
+// it when an upload asked the editor to read it again) shows nothing and
+// sends nothing: its DownLoad reads the table again first and goes on only
+// once the editor shows it, so what goes out is what the operator sees.
+void TestTransfer2::editorDownloadAfterAFailedRead()
+{
+    QFETCH(UnitKind, kind);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    const QStringList cmds{"INC", "INC", "INC", "END"};
+    const QStringList dats{"100", "200", "300", ""};
+    for (int reg = 0; reg < 4; ++reg)
+        QVERIFY(rig.put(reg, 0, {cmds[reg], dats[reg], "", "", ""}));
+    ProgramGridModel *grid = nullptr;
+    QAction *download = nullptr;
+    if (kind == UnitKind::TwoAxis) {
+        frmPrgEdit *editor = ShowPrgEdit();
+        QVERIFY(editor && QTest::qWaitForWindowActive(editor));
+        grid = &editor->logic.model;
+        download = editor->DownLoad;
+    } else {
+        frmPrgEdit2 *editor = ShowPrgEdit2();
+        QVERIFY(editor && QTest::qWaitForWindowActive(editor));
+        grid = &editor->logic.model;
+        download = editor->DownLoad;
+    }
+    const QString unread = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
+                                          "program (SQLite: database is locked)")
+                               .arg(QDir::toNativeSeparators(rig.table.FilePath()));
+    auto shown = [&] {
+        QStringList rows;
+        for (int reg = 0; reg < 4; ++reg)
+            rows << grid->Text(RowOfRegister(reg), 1) + u' ' + grid->Text(RowOfRegister(reg), 2);
+        return rows;
+    };
+    const QStringList program{"INC 100", "INC 200", "INC 300", "END "};
+    QCOMPARE(shown(), program);
+
+    HeldLock lock(rig.table.FilePath(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    rig.table.RequestRefresh();
+    QCOMPARE(rig.dialogs.texts(), QStringList{unread});
+    QCOMPARE(shown(), (QStringList{" ", " ", " ", " "}));
+    rig.sim->clearLog();
+    download->trigger();
+    QCOMPARE(rig.dialogs.texts(), (QStringList{unread, unread}));
+    QVERIFY(!SendPrgWindow());
+    QCOMPARE(rig.received(), QStringList());
+
+    lock.release();
+    rig.dialogs.clear();
+    QStringList shownAtQuestion;
+    rig.dialogs.onShow = [&](const QString &text) {
+        if (text == u"Start DownLoad ?")
+            shownAtQuestion = shown();
+    };
+    download->trigger();
+    rig.dialogs.onShow = {};
+    QCOMPARE(shown(), program);
+    if (kind == UnitKind::TwoAxis) {
+        QCOMPARE(shownAtQuestion, program);
+        QCOMPARE(rig.dialogs.texts(), (QStringList{"Start DownLoad ?", "Download Complete!!"}));
+        QCOMPARE(programLines(rig.received()).mid(0, 4),
+                 (QStringList{"IXS X0,00000064", "IXS X1,000000C8", "IXS X2,0000012C", "IXS X3,FF000000"}));
+    } else {
+        QCOMPARE(rig.dialogs.texts(), QStringList());
+        QVERIFY(SendPrgWindow());
+        SendPrgWindow()->close();
+    }
 }
 
 QTEST_MAIN(TestTransfer2)
