@@ -1014,6 +1014,9 @@ void TestTransfer2::downloadUnderLock()
     sendableParameters();
     QVERIFY(rig.put(0, 0, {"JMP", "5", "", "", ""}));
     frmPrgEdit *editor = entry == u"editor" ? ShowPrgEdit() : nullptr;
+    // The editor shows the program before the lock is taken.
+    if (editor)
+        QVERIFY(QTest::qWaitForWindowActive(editor));
     const QStringList asked = editor ? QStringList{"Start DownLoad ?"} : QStringList{};
     auto download = [&] {
         rig.sim->clearLog();
