@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(MsgResult)
@@ -248,9 +247,7 @@ void TestBlockCopyWindows::editorUnreadCopiesNothing()
     type(w->X_REG_C, QStringLiteral("100"));
     QTest::mouseClick(w->XCheckY, Qt::LeftButton);
     const std::vector<QStringList> before = table().ReadAll();
-    const QString unread = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
-                                          "program (SQLite: database is locked)")
-                               .arg(QDir::toNativeSeparators(table().FilePath()));
+    const QString unread = ProgramHeldText(table().FilePath());
 
     HeldLock lock(table().FilePath(), LockKind::Exclusive);
     QVERIFY(lock.held());

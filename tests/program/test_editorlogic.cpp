@@ -9,7 +9,6 @@
 #include "program/RegisterClipboard.h"
 #include "shared/Shared.h"
 
-#include <QDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(InPlace)
@@ -729,10 +728,7 @@ void TestEditorLogic::unreadGridReadsAgain()
 {
     QFETCH(QString, move);
     QFETCH(std::optional<InPlace>, laid);
-    QVERIFY(r->fixture.put(0, 0, {"INC", "100", "", "", ""}));
-    QVERIFY(r->fixture.put(1, 0, {"END", "", "", "", ""}));
-    clip.ClipBuf[0] = ClipRow{"ABS", "5", "", "", ""};
-    clip.ClipCount = 1;
+    r->fixture.putShortProgram();
     QVERIFY(r->ed.Refresh());
     auto act = [&] {
         if (move == u"press") {
@@ -750,9 +746,7 @@ void TestEditorLogic::unreadGridReadsAgain()
             r->ed.EditItem_Click(move == u"paste" ? 2 : 4);
         }
     };
-    const QString unread = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
-                                          "program (SQLite: database is locked)")
-                               .arg(QDir::toNativeSeparators(r->fixture.path()));
+    const QString unread = ProgramHeldText(r->fixture.path());
 
     HeldLock lock(r->fixture.path(), LockKind::Exclusive);
     QVERIFY(lock.held());

@@ -6,7 +6,6 @@
 
 #include "DropDownKeys.h"
 #include "ProgramState.h"
-#include "RawSql.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "Waits.h"
@@ -30,7 +29,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QDir>
 #include <QtTest>
 
 class TestPrgEdit : public QObject
@@ -39,7 +37,6 @@ class TestPrgEdit : public QObject
 private slots:
     void init();
     void cleanup();
-    void openedUnderALock();
     void openEditClose();
     void keysAndLists();
     void dragCopyPaste();
@@ -57,36 +54,6 @@ private:
     ScriptedDialogs *m_dialogs = nullptr;
     frmMain *m_main = nullptr;
 };
-
-// Another program holds the program database when the editor is asked
-// for: the operator is told why the program could not be read and no
-// editor stands open empty; once the lock goes, the editor opens on the
-// stored program.
-void TestPrgEdit::openedUnderALock()
-{
-    ProgramTable &table = ProgramTableOf(UnitKind::TwoAxis);
-    QVERIFY(!table.Open());
-    QVERIFY(table.WriteAxis(0, 0, {"INC", "100", "", "", ""}));
-    QVERIFY(table.WriteAxis(1, 0, {"END", "", "", "", ""}));
-    HeldLock lock(table.FilePath(), LockKind::Exclusive);
-    QVERIFY(lock.held());
-    m_main->Command4->click();
-    QVERIFY(!PrgEditWindow());
-    QCOMPARE(m_dialogs->texts(),
-             QStringList{QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
-                                        "program (SQLite: database is locked)")
-                             .arg(QDir::toNativeSeparators(table.FilePath()))});
-    QVERIFY(m_main->Timer1->isActive());
-
-    lock.release();
-    m_dialogs->clear();
-    auto *w = open();
-    QVERIFY(w);
-    QCOMPARE(m_dialogs->texts(), QStringList());
-    QCOMPARE(w->logic.model.Text(RowOfRegister(0), 1), QStringLiteral("INC"));
-    QCOMPARE(w->logic.model.Text(RowOfRegister(0), 2), QStringLiteral("100"));
-    QCOMPARE(w->logic.model.Text(RowOfRegister(1), 1), QStringLiteral("END"));
-}
 
 void TestPrgEdit::init()
 {

@@ -10,7 +10,6 @@
 #include "program/RegisterClipboard.h"
 #include "shared/Shared.h"
 
-#include <QDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TwoAxisList)
@@ -191,10 +190,7 @@ void TestTwoAxisEditor::unreadGridReadsAgain()
     QFETCH(QString, move);
     QFETCH(std::optional<TwoAxisList>, laid);
     QFETCH(bool, toldShownAgain);
-    QVERIFY(r->fixture.put(0, 0, {"INC", "100", "", "", ""}));
-    QVERIFY(r->fixture.put(1, 0, {"END", "", "", "", ""}));
-    clip.ClipBuf[0] = ClipRow{"ABS", "5", "", "", ""};
-    clip.ClipCount = 1;
+    r->fixture.putShortProgram();
     QVERIFY(r->ed.Refresh());
     auto act = [&] {
         if (move == u"click") {
@@ -211,9 +207,7 @@ void TestTwoAxisEditor::unreadGridReadsAgain()
             r->ed.EditItem_Click(move == u"paste" ? Paste : Clear);
         }
     };
-    const QString unread = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
-                                          "program (SQLite: database is locked)")
-                               .arg(QDir::toNativeSeparators(r->fixture.path()));
+    const QString unread = ProgramHeldText(r->fixture.path());
 
     HeldLock lock(r->fixture.path(), LockKind::Exclusive);
     QVERIFY(lock.held());

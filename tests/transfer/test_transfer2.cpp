@@ -1045,9 +1045,7 @@ void TestTransfer2::downloadUnderLock()
     HeldLock lock(rig.table.FilePath(), LockKind::Exclusive);
     QVERIFY(lock.held());
     download();
-    const QString read = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
-                                        "program (SQLite: database is locked)\n")
-                             .arg(QDir::toNativeSeparators(rig.table.FilePath()));
+    const QString read = ProgramHeldText(rig.table.FilePath()) + u'\n';
     QCOMPARE(rig.dialogs.texts(), asked + (QStringList{read + outcome, "Download Error!!"}));
     QVERIFY(!programSent());
 
@@ -1216,9 +1214,7 @@ void TestTransfer2::editorDownloadAfterAFailedRead()
         grid = &editor->logic.model;
         download = editor->DownLoad;
     }
-    const QString unread = QStringLiteral("The program could not be read.\nThe database file %1 is in use by another "
-                                          "program (SQLite: database is locked)")
-                               .arg(QDir::toNativeSeparators(rig.table.FilePath()));
+    const QString unread = ProgramHeldText(rig.table.FilePath());
     auto shown = [&] {
         QStringList rows;
         for (int reg = 0; reg < 4; ++reg)
