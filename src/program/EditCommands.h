@@ -30,12 +30,11 @@ bool ReadIntoGrid(ProgramTable &table, ProgramGridModel &model);
 // operator told, when the store was refused (by the database; because a
 // transfer runs and the fields would change the register; or because a
 // DATA text names a register the unit does not have: then nothing is
-// written or shown).
+// written or shown). A grid that does not show its table writes nothing
+// (false, nothing told: no editor is laid over such a grid, and its window
+// reads the table again at the operator's next move).
 bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,
                   const std::vector<std::pair<int, QString>> &fields);
-// A grid that does not show its table writes nothing (false, nothing told:
-// no editor is laid over such a grid, and its window reads the table again
-// at the operator's next move).
 
 // Widens a selection of several cells to the axis group where it began
 // (the five field columns of that axis, the rows as selected) and records

@@ -171,9 +171,9 @@ void TwoAxisEditor::MSFlexGrid1_DblClick()
         if (!MayChangeTransferData())
             return;
         // A double quote or a control character could not travel through a
-        // data file and back: the box refuses it and keeps the text, so the
-        // operator can mend it.
-        // DATA names no register the unit does not have either.
+        // data file and back, and DATA names no register the unit does not
+        // have: the box refuses such a text and keeps it, so the operator
+        // can mend it.
         const QString cmd = model.Text(row, col - 1);
         const bool data = KindOfColumn(col) == CellKind::Dat;
         const QString answer = InputBox(QLatin1String(box.prompt), QLatin1String(box.title),
