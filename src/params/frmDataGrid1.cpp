@@ -187,7 +187,8 @@ void frmDataGrid1::buildLayout()
     connect(grdDataGrid, &DataGrid::RowColChange, this, &frmDataGrid1::grdDataGrid_RowColChange);
     connect(DBGrid1, &DataGrid::RowColChange, this, &frmDataGrid1::DBGrid1_RowColChange);
     connect(DBGrid2, &DataGrid::RowColChange, this, &frmDataGrid1::DBGrid2_RowColChange);
-    connect(DBGrid2, &DataGrid::AfterColEdit, this, &frmDataGrid1::DBGrid2_CheckCell);
+    DBGrid2->BeforeColUpdate = [this](int ColIndex) { return DBGrid2_CheckCell(ColIndex); };
+    connect(DBGrid2, &DataGrid::AfterColEdit, this, &frmDataGrid1::DBGrid2_AfterColEdit);
     connect(cmdClose, &QPushButton::clicked, this, &frmDataGrid1::cmdClose_Click);
     connect(DownLoad, &QAction::triggered, this, &frmDataGrid1::DownLoad_Click);
     connect(UpLoad, &QAction::triggered, this, &frmDataGrid1::UpLoad_Click);
@@ -508,32 +509,40 @@ void frmDataGrid1::DBGrid2_RowColChange(int, int LastCol)
     Label1->setText(RangeCaption(row, DBGrid2->Col() - 1));
 }
 
-void frmDataGrid1::DBGrid2_CheckCell(int ColIndex)
+bool frmDataGrid1::DBGrid2_CheckCell(int ColIndex)
 {
     const int row = DBGrid2->Row();
     const int axis = ColIndex - 1;
     if (row < 0 || row >= GridRows(GridTab::Parameter) || axis < 0 || axis >= kAxes)
-        return;
-    // Refused while a transfer runs: the cell shows the table's value again.
-    if (!MayChangeTransferData()) {
-        DBGrid2->WriteCell(row, ColIndex, ParamCellText(row, axis));
-        return;
+        return true;
+    const QString typed = DBGrid2->CellText(row, ColIndex);
+    // Refused while a transfer runs, or refused as a value: the cell shows
+    // the table's value again before the box tells why, and nothing is
+    // stored.
+    if (TransferRunning()) {
+        DBGrid2->ShowCell(row, ColIndex, ParamCellText(row, axis));
+        MayChangeTransferData();
+        return false;
     }
+    if (!ParamEntryValue(row, axis, typed)) {
+        DBGrid2->ShowCell(row, ColIndex, ParamCellText(row, axis));
+        MsgBox(ValueRefusedMessage(row, axis, typed), MsgButtons::Ok, kTitle, MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void frmDataGrid1::DBGrid2_AfterColEdit(int ColIndex)
+{
+    const int row = DBGrid2->Row();
+    const int axis = ColIndex - 1;
+    const auto value = ParamEntryValue(row, axis, DBGrid2->CellText(row, ColIndex));
+    if (row < 0 || row >= GridRows(GridTab::Parameter) || axis < 0 || axis >= kAxes || !value)
+        return;
     // The value typed is taken into the table even when the database
     // refused it: the cell keeps it, and a download sends it.
-    const bool stored = DBGrid2->EditStored();
-    if (const auto value = ParamEntryValue(row, axis, DBGrid2->CellText(row, ColIndex))) {
-        g.ParamTable[size_t(axis)][size_t(row)] = *value;
-        if (!stored)
-            TellNotStored(ParamTableName(GridTab::Parameter), Data3.ErrorText());
-        return;
-    }
-    MsgBox(ValueRefusedMessage(row, axis, DBGrid2->CellText(row, ColIndex)), MsgButtons::Ok, kTitle,
-           MsgIcon::Critical);
-    // A refused text the database did not take left it as it was.
-    if (!stored)
-        DBGrid2->ShowCell(row, ColIndex, ParamCellText(row, axis));
-    else if (!DBGrid2->WriteCell(row, ColIndex, ParamCellText(row, axis)))
+    g.ParamTable[size_t(axis)][size_t(row)] = *value;
+    if (!DBGrid2->EditStored())
         TellNotStored(ParamTableName(GridTab::Parameter), Data3.ErrorText());
 }
 

@@ -56,7 +56,12 @@ public:
     void List11_Click();
     void grdDataGrid_RowColChange(int LastRow, int LastCol);
     void DBGrid1_RowColChange(int LastRow, int LastCol);
-    void DBGrid2_CheckCell(int ColIndex);
+    // The check of a typed parameter, before it is stored: true takes it;
+    // false (a transfer runs, or the value is refused) tells why and puts
+    // the table's value back in the cell. Then the table takes what was
+    // stored.
+    bool DBGrid2_CheckCell(int ColIndex);
+    void DBGrid2_AfterColEdit(int ColIndex);
     void DBGrid2_RowColChange(int LastRow, int LastCol);
     void cmdClose_Click();
     void DownLoad_Click();

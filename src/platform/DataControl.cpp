@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <map>
 #include <numeric>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,11 +31,32 @@ QString fieldList(const QStringList &fields)
     return q.join(u',');
 }
 
+// Which file stands under a name, and whether its owner may write it.
+struct FileMark {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool readOnly = false;
+    bool operator==(const FileMark &) const = default;
+};
+
+std::optional<FileMark> fileMark(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileMark{st.st_dev, st.st_ino, !(st.st_mode & S_IWUSR)};
+}
+
 // The shared connection of each file, what a transaction on it noted, and
 // the statements prepared on it (kept, since a record is read and stored
 // thousands of times in a row by a bulk command).
 struct Connection {
     QString name;
+    // The file it was opened on, and whether it was opened read-only.
+    FileMark opened;
+    // Each opening of a file gets a new one, so that a record set opened on
+    // an earlier connection knows to look at its table again.
+    int serial = 0;
     int transactionDepth = 0;
     bool storeFailed = false;
     std::map<QString, QSqlQuery> prepared;
@@ -70,6 +92,8 @@ bool markedReadOnly(const QString &path)
 {
     return !(QFile::permissions(path) & QFileDevice::WriteOwner);
 }
+
+void dropConnection(const QString &key);
 
 // SQLITE_BUSY or SQLITE_LOCKED: another connection holds a lock the
 // statement needs, and the busy timeout ran out waiting for it. Such a file
@@ -127,28 +151,39 @@ QString storeRefusal(const QString &path, const QSqlError &e)
     return QStringLiteral("The database file %1 cannot be written: %2.\nSQLite: %3").arg(name, why, sqliteText(e));
 }
 
-// Opens the file's connection once; later calls return it. An invalid
-// database when the file cannot be opened.
+// Opens the file's connection once; later calls return it. A connection
+// whose file has since been replaced, removed, or made writable or
+// read-only is let go first and the file opened anew (not inside a
+// transaction, which ends on the connection it began on): a refusal lasts
+// as long as its cause, and what is read and stored is the file that now
+// stands under the name. An invalid database when the file cannot be opened.
 QSqlDatabase connectionOf(const QString &path, QString *error, Connection **record = nullptr)
 {
     const QString key = keyOf(path);
     auto it = connections().find(key);
+    const std::optional<FileMark> now = fileMark(key);
+    if (it != connections().end() && it->second.transactionDepth == 0 && now != it->second.opened) {
+        dropConnection(key);
+        it = connections().end();
+    }
     if (it == connections().end()) {
         // A file that vanished must not be created again, empty, by opening it.
-        if (!QFileInfo::exists(key)) {
+        if (!now) {
             if (error)
-                *error = QStringLiteral("the file does not exist");
+                *error = QStringLiteral("it does not exist");
             return QSqlDatabase();
         }
         static int serial = 0;
         Connection c;
-        c.name = QStringLiteral("zt-db-%1").arg(++serial);
+        c.serial = ++serial;
+        c.name = QStringLiteral("zt-db-%1").arg(c.serial);
+        c.opened = *now;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.name);
         db.setDatabaseName(key);
         // A lock another program holds for a moment is waited out, for 2 s
         // at most; a longer one fails the step, told as in use.
-        db.setConnectOptions(markedReadOnly(key) ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
-                                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(now->readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
+                                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!db.open()) {
             if (error)
                 *error = checkFailure(db.lastError());
@@ -165,15 +200,20 @@ QSqlDatabase connectionOf(const QString &path, QString *error, Connection **reco
     return QSqlDatabase::database(it->second.name, false);
 }
 
-// The statement `sql` prepared once on the file's connection; nullptr when
-// the file cannot be opened or the statement not prepared (`error` says why,
-// as a store's refusal when `forStore`).
+// The statement `sql` prepared once on the file's open connection (the
+// record set checked it just before); nullptr when there is none or the
+// statement cannot be prepared (`error` says why, as a store's refusal when
+// `forStore`).
 QSqlQuery *preparedQuery(const QString &path, const QString &sql, QString *error, bool forStore = false)
 {
-    Connection *c = nullptr;
-    QSqlDatabase db = connectionOf(path, error, &c);
-    if (!db.isValid() || !c)
+    const auto found = connections().find(keyOf(path));
+    if (found == connections().end()) {
+        if (error)
+            *error = QStringLiteral("no database is open");
         return nullptr;
+    }
+    Connection *c = &found->second;
+    QSqlDatabase db = QSqlDatabase::database(c->name, false);
     auto it = c->prepared.find(sql);
     if (it == c->prepared.end()) {
         QSqlQuery q(db);
@@ -438,7 +478,13 @@ std::optional<QString> EnsureDatabase(const QString &path, const std::vector<Tab
 
 void CloseDatabase(const QString &path)
 {
-    const auto it = connections().find(keyOf(path));
+    dropConnection(keyOf(path));
+}
+
+namespace {
+void dropConnection(const QString &key)
+{
+    const auto it = connections().find(key);
     if (it == connections().end())
         return;
     const QString name = it->second.name;
@@ -451,6 +497,7 @@ void CloseDatabase(const QString &path)
     }
     QSqlDatabase::removeDatabase(name);
 }
+} // namespace
 
 // ---- DataControl ----------------------------------------------------------
 
@@ -500,6 +547,8 @@ std::vector<QStringList> DataControl::ReadAll(const QList<int> &fields) const
         }
         names << m_rs->m_fields[f];
     }
+    if (!m_rs->usable())
+        return rows;
     QString error;
     QSqlQuery *q = preparedQuery(m_rs->m_path,
                                  QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
@@ -538,13 +587,10 @@ bool DataControl::StoreFields(int pos, const std::vector<std::pair<int, QString>
 
 bool DataControl::InTransaction(const std::function<bool()> &work)
 {
-    QString error;
-    Connection *c = nullptr;
-    QSqlDatabase db = connectionOf(m_rs->m_path, &error, &c);
-    if (!db.isValid() || !c) {
-        m_rs->m_error = error.isEmpty() ? QStringLiteral("no database is open") : error;
+    if (!m_rs->usable())
         return false;
-    }
+    Connection *c = &connections().find(keyOf(m_rs->m_path))->second;
+    QSqlDatabase db = QSqlDatabase::database(c->name, false);
     // Inside a transaction already: the outer one decides.
     if (c->transactionDepth > 0) {
         ++c->transactionDepth;
@@ -587,8 +633,9 @@ QString DataControl::ErrorText() const
 bool Recordset::open(const QString &path, const QString &table)
 {
     QString error;
-    QSqlDatabase db = connectionOf(path, &error);
-    if (!db.isValid()) {
+    Connection *c = nullptr;
+    QSqlDatabase db = connectionOf(path, &error, &c);
+    if (!db.isValid() || !c) {
         m_error = error;
         return false;
     }
@@ -602,11 +649,44 @@ bool Recordset::open(const QString &path, const QString &table)
     m_table = table;
     m_fields = *fields;
     m_count = *count;
+    m_serial = c->serial;
     m_error.clear();
     if (m_count > 0)
         return load(0);
     m_pos = -1;
     m_eof = true;
+    return true;
+}
+
+bool Recordset::usable()
+{
+    if (m_table.isEmpty()) {
+        m_error = QStringLiteral("no table is open");
+        return false;
+    }
+    QString error;
+    Connection *c = nullptr;
+    QSqlDatabase db = connectionOf(m_path, &error, &c);
+    if (!db.isValid() || !c) {
+        m_error = cannotUse(m_path, error);
+        return false;
+    }
+    if (c->serial == m_serial)
+        return true;
+    // Opened anew: the file under the name may be another one.
+    const auto fields = tableFields(db, m_table, &error);
+    const auto count = fields ? recordCount(db, m_table, &error) : std::nullopt;
+    if (!fields || !count) {
+        m_error = cannotUse(m_path, error);
+        return false;
+    }
+    if (*fields != m_fields || *count != m_count) {
+        m_error = cannotUse(m_path, QStringLiteral("it was replaced by a file whose table %1 has other fields or "
+                                                   "records than the one opened")
+                                        .arg(m_table));
+        return false;
+    }
+    m_serial = c->serial;
     return true;
 }
 
@@ -621,6 +701,7 @@ void Recordset::close()
     m_values.clear();
     m_pending.clear();
     m_count = 0;
+    m_serial = 0;
     m_pos = -1;
     m_eof = true;
     m_editing = false;
@@ -644,6 +725,8 @@ bool Recordset::load(int pos)
 // False, with the reason kept, when the record is missing or the read fails.
 bool Recordset::readRecord(int pos, const QString &sql, int count, QStringList *values)
 {
+    if (!usable())
+        return false;
     QString error;
     QSqlQuery *q = preparedQuery(m_path, sql, &error);
     if (!q) {
@@ -804,7 +887,11 @@ bool Recordset::write(int pos, const QList<int> &fields, const QStringList &valu
                   .arg(quoted(m_table), sets.join(u','), quoted(kPosColumn), kPosName);
     }
     QString error;
-    QSqlQuery *q = preparedQuery(m_path, sql, &error, true);
+    QSqlQuery *q = nullptr;
+    if (!usable())
+        error = m_error;
+    else
+        q = preparedQuery(m_path, sql, &error, true);
     bool ok = q != nullptr;
     if (ok) {
         for (int i = 0; i < fields.size(); ++i)
@@ -818,10 +905,8 @@ bool Recordset::write(int pos, const QList<int> &fields, const QStringList &valu
     }
     if (!ok) {
         m_error = error;
-        Connection *c = nullptr;
-        connectionOf(m_path, nullptr, &c);
-        if (c)
-            c->storeFailed = true;
+        if (const auto c = connections().find(keyOf(m_path)); c != connections().end())
+            c->second.storeFailed = true;
     }
     return ok;
 }

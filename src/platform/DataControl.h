@@ -15,6 +15,11 @@
 //
 // Failures never throw and never crash: a member that cannot do its work
 // returns false (or an empty text) and leaves the reason in ErrorText().
+// A refusal lasts as long as its cause: a file replaced, removed or made
+// writable (or read-only) since it was opened is opened anew at the next
+// read or store, so what is read and stored is the file now under the name;
+// one whose table no longer has the fields and records opened is refused
+// until the control is refreshed.
 
 #include <QString>
 #include <QStringList>
@@ -139,6 +144,9 @@ private:
     friend class DataControl;
     bool open(const QString &path, const QString &table);
     void close();
+    // The file's connection is open (opened anew when the file changed) and
+    // holds the table as it was opened; false, with the reason kept, else.
+    bool usable();
     bool load(int pos);
     bool readRecord(int pos, const QString &sql, int count, QStringList *values);
     bool write(int pos, const QList<int> &fields, const QStringList &values);
@@ -148,6 +156,7 @@ private:
     QString m_table;
     QStringList m_fields;
     int m_count = 0;
+    int m_serial = 0;     // the connection the table was last checked on
     int m_pos = -1;
     bool m_eof = true;
     // Statements of this table, made once per open.

@@ -151,15 +151,19 @@ void DataGrid::cellEdited(QTableWidgetItem *item)
         return;
     const int row = item->row();
     const int col = item->column();
-    const bool stored = WriteCell(row, col, item->text());
+    const QString text = item->text();
     // The edit may end because the cursor moved on: the event still
     // belongs to the edited cell.
     const int outerRow = m_editRow, outerCol = m_editCol;
     const bool outerStored = m_editStored;
     m_editRow = row;
     m_editCol = col;
-    m_editStored = stored;
-    emit AfterColEdit(col);
+    // A text the window refuses never reaches the record, not even while
+    // the window tells why.
+    if (!BeforeColUpdate || BeforeColUpdate(col)) {
+        m_editStored = WriteCell(row, col, text);
+        emit AfterColEdit(col);
+    }
     m_editRow = outerRow;
     m_editCol = outerCol;
     m_editStored = outerStored;

@@ -8,16 +8,21 @@
 // Events, as the windows above it expect them:
 // - ButtonClick(col): the drop-down button of the current cell was pressed
 //   (only in the columns that have one);
-// - AfterColEdit(col): the operator finished typing into a cell and the
-//   text was stored, or refused (EditStored() says which); while it runs,
-//   Row() and Col() are the edited cell, even when the edit ended because
-//   the cursor moved on;
+// - BeforeColUpdate(col) (a function the window sets, not a signal): the
+//   operator finished typing into a cell; it judges the text before
+//   anything is stored: false leaves the record untouched (the window puts
+//   the cell right), true lets it be stored;
+// - AfterColEdit(col): a text the window took was stored, or refused by the
+//   database (EditStored() says which);
+//   while either runs, Row() and Col() are the edited cell, even when the
+//   edit ended because the cursor moved on;
 // - RowColChange(lastRow, lastCol): the current cell moved; -1 when there
 //   was none before.
 
 #include "platform/OpenEntries.h"
 
 #include <QTableWidget>
+#include <functional>
 
 class DataControl;
 class QToolButton;
@@ -53,6 +58,9 @@ public:
     // entered (AfterColEdit follows when it changed). Nothing when no cell
     // is being typed into.
     void EnterOpenCell();
+    // Judges a typed text before it is stored (see above); unset, every
+    // text is stored.
+    std::function<bool(int colIndex)> BeforeColUpdate;
 
     // Columns whose current cell shows a drop-down button.
     void setButtonColumn(int col, bool on);

@@ -8,8 +8,10 @@
 #include "platform/EntryEditing.h"
 #include "platform/frmMessage.h"
 #include "program/BlockCopy.h"
+#include "program/EditCommands.h"
 #include "program/EditorWindow.h"
 #include "program/ProgramTable.h"
+#include "program/frmPrgEdit2.h"
 #include "shared/RefusalText.h"
 
 #include <QCheckBox>
@@ -48,6 +50,14 @@ bool StartRefused(const std::optional<BlockCopyPlan> &plan, const QString &why)
 {
     if (BlockCopyRunning() || !MayChangeTransferData())
         return true;
+    // The registers are copied as the open editor shows them: one that could
+    // not read its table reads it now, and the operator starts again with it
+    // in sight.
+    if (frmPrgEdit2 *editor = PrgEdit2Window(); editor && !editor->logic.ShowsTable()) {
+        if (editor->ReadIfUnread())
+            TellShownAgain();
+        return true;
+    }
     if (plan)
         return false;
     MsgBox(WithReason(QStringLiteral("Bad Setting."), why), MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"),

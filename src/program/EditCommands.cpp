@@ -6,6 +6,7 @@
 #include "program/ProgramGridModel.h"
 #include "program/ProgramTable.h"
 #include "program/RegisterClipboard.h"
+#include "program/TextEntry.h"
 #include "shared/Shared.h"
 
 namespace {
@@ -22,24 +23,65 @@ bool changesRegister(const ProgramTable &table, int reg, const std::vector<std::
             return true;
     return false;
 }
+// The refusal of a DATA text among `fields` that names a register the unit
+// does not have, judged with the command it is stored beside (one stored
+// with it, else the register's); empty when there is none.
+QString registerRefusal(const ProgramTable &table, int reg, const std::vector<std::pair<int, QString>> &fields)
+{
+    std::optional<QStringList> record;
+    for (const auto &[col, text] : fields) {
+        if (KindOfColumn(col) != CellKind::Dat)
+            continue;
+        QString cmd;
+        bool given = false;
+        for (const auto &[other, value] : fields)
+            if (other == col - 1) {
+                cmd = value;
+                given = true;
+            }
+        if (!given) {
+            if (!record)
+                record = table.Record(reg);
+            cmd = record && col - 1 < record->size() ? record->at(col - 1) : QString();
+        }
+        if (QString refused = RegisterEntryRefusal(table.Kind(), cmd, text); !refused.isEmpty())
+            return refused;
+    }
+    return {};
+}
 } // namespace
 
-std::optional<std::vector<QStringList>> ReadProgram(ProgramTable &table)
+void TellShownAgain()
+{
+    MsgBox(QStringLiteral("The program was read again and is shown now: nothing was done.\n"
+                          "Choose again once you have looked it over."),
+           MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Information);
+}
+
+bool ReadIntoGrid(ProgramTable &table, ProgramGridModel &model)
 {
     std::vector<QStringList> records = table.ReadAll();
     if (int(records.size()) != table.RegisterCount()) {
+        model.Forget();
         table.ReportFailure(QStringLiteral("The program could not be read."));
-        return std::nullopt;
+        return false;
     }
-    return records;
+    model.Fill(std::move(records));
+    return true;
 }
 
 bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,
                   const std::vector<std::pair<int, QString>> &fields)
 {
+    if (!model.ShowsTable())
+        return false;
     const int reg = RegisterOfRow(row);
     if (changesRegister(table, reg, fields) && !MayChangeTransferData())
         return false;
+    if (const QString refused = registerRefusal(table, reg, fields); !refused.isEmpty()) {
+        MsgBox(refused, MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Critical);
+        return false;
+    }
     const bool ok = table.WriteFields(reg, fields);
     if (!ok)
         table.ReportFailure(QStringLiteral("Register %1 could not be stored.").arg(reg));

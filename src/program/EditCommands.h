@@ -15,15 +15,24 @@ class FlexGrid;
 class ProgramGridModel;
 class ProgramTable;
 
-// Every register of the table; nothing, with the operator told, when the
-// table cannot be read whole.
-std::optional<std::vector<QStringList>> ReadProgram(ProgramTable &table);
+// An Edit command or a block copy chosen over a grid that did not show its
+// table is not carried out; once the table has been read again and shows,
+// the operator is told so, to choose again with it in sight.
+void TellShownAgain();
+
+// Reads the whole table into an editor's grid. When it cannot be read, the
+// grid is emptied first (it no longer shows the table: nothing it showed
+// before is taken as stored), then the operator is told; false.
+bool ReadIntoGrid(ProgramTable &table, ProgramGridModel &model);
 
 // Stores fields (column, text) of the register in grid row `row`; the grid
 // then shows what the record holds, stored or not. False, with the
-// operator told, when the store was refused (by the database, or because a
-// transfer runs and the fields would change the register: then nothing is
-// written or shown).
+// operator told, when the store was refused (by the database; because a
+// transfer runs and the fields would change the register; or because a
+// DATA text names a register the unit does not have: then nothing is
+// written or shown). A grid that does not show its table writes nothing
+// (false, nothing told: no editor is laid over such a grid, and its window
+// reads the table again at the operator's next move).
 bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,
                   const std::vector<std::pair<int, QString>> &fields);
 

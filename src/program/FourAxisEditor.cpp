@@ -36,13 +36,14 @@ PickerList FourAxisEditor::ListOf(InPlace picker)
 
 bool FourAxisEditor::Refresh()
 {
-    auto records = ReadProgram(m_table);
-    if (!records)
-        return false;
     // Editors laid over the old texts would store stale ones.
     hideAll();
-    model.Fill(std::move(*records));
-    return true;
+    return ReadIntoGrid(m_table, model);
+}
+
+bool FourAxisEditor::ReadIfUnread()
+{
+    return model.ShowsTable() || Refresh();
 }
 
 void FourAxisEditor::WriteHeaders()
@@ -51,6 +52,13 @@ void FourAxisEditor::WriteHeaders()
 }
 
 void FourAxisEditor::Form_Activate()
+{
+    // Coming back to an editor that could not read its table reads it again.
+    ReadIfUnread();
+    cursorHome();
+}
+
+void FourAxisEditor::cursorHome()
 {
     WriteHeaders();
     grid.setCol(1);
@@ -85,6 +93,9 @@ void FourAxisEditor::setTextInput(const QString &text)
 
 void FourAxisEditor::place(InPlace e, int widthTwips, const QString &text)
 {
+    // Nothing is edited over a grid that does not show its table.
+    if (!model.ShowsTable())
+        return;
     InPlaceEditor &ed = editor(e);
     ed.row = grid.Row();
     ed.col = grid.Col();
@@ -148,6 +159,8 @@ std::optional<InPlace> FourAxisEditor::placePicker()
 
 std::optional<InPlace> FourAxisEditor::PickerToOpen()
 {
+    if (!ReadIfUnread())
+        return std::nullopt;
     for (InPlace e : {InPlace::X_CMD, InPlace::EX_CMD, InPlace::Y_CMD, InPlace::EY_CMD, InPlace::Spd, InPlace::Tim})
         if (onCursorCell(e))
             return e;
@@ -156,8 +169,9 @@ std::optional<InPlace> FourAxisEditor::PickerToOpen()
     // A scroll hid it: laid again as the cursor's move laid it.
     hidePickers();
     const auto picker = placePicker();
-    if (picker)
-        focus = Focus::Grid;
+    if (!picker || !onCursorCell(*picker))
+        return std::nullopt;
+    focus = Focus::Grid;
     return picker;
 }
 
@@ -174,6 +188,9 @@ void FourAxisEditor::widenSelection()
 
 void FourAxisEditor::MSFlexGrid1_MouseDown(int)
 {
+    // The operator's first move into an editor that could not read its
+    // table reads it again.
+    ReadIfUnread();
     if (grid.Col() == 11)
         grid.setCol(12);
 }
@@ -191,7 +208,7 @@ void FourAxisEditor::MSFlexGrid1_MouseUp(int button)
             singleCellRelease();
         else
             widenSelection();
-    } else if (button == 2 && OpenBlockCopy) {
+    } else if (button == 2 && OpenBlockCopy && model.ShowsTable()) {
         OpenBlockCopy();
     }
 }
@@ -288,6 +305,8 @@ void FourAxisEditor::numberClick(InPlace picker, int listIndex)
 
 void FourAxisEditor::MSFlexGrid1_KeyPress(int keyAscii)
 {
+    if (!ReadIfUnread())
+        return;
     const int col = grid.Col();
     const GridKeyAction action = GridKeyFor4(col, keyAscii);
     switch (action.kind) {
@@ -413,6 +432,13 @@ void FourAxisEditor::EditItem_Click(int index)
 {
     if (index < 0 || index > 4 || index == 3)
         return;
+    // What the grid does not show is neither taken nor written over: the
+    // table is read, and the operator chooses again with it in sight.
+    if (!model.ShowsTable()) {
+        if (Refresh())
+            TellShownAgain();
+        return;
+    }
     SavedTopRow = grid.TopRow();
     switch (index) {
     case 0: cut(); break;
@@ -433,7 +459,7 @@ void FourAxisEditor::cut()
     if (!CopySelection(m_table, 4, true))
         return;
     Refresh();
-    Form_Activate();
+    cursorHome();
 }
 
 void FourAxisEditor::paste()
@@ -446,7 +472,7 @@ void FourAxisEditor::paste()
     grid.setCol(AxisStartColumn(axis));
     Refresh();
     hidePickers();
-    Form_Activate();
+    cursorHome();
 }
 
 void FourAxisEditor::clear()
@@ -454,5 +480,5 @@ void FourAxisEditor::clear()
     if (!ClearAsked(m_table, QStringLiteral("All of program will be delete! OK?")))
         return;
     Refresh();
-    Form_Activate();
+    cursorHome();
 }

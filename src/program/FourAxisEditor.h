@@ -61,9 +61,16 @@ public:
     std::function<void()> OpenBlockCopy;
 
     // Reads the whole table into the grid ("Refresh" of the data source).
-    // False, with the grid left as it was and the operator told, when the
-    // table cannot be read.
+    // False, with the grid emptied (it no longer shows the table) and the
+    // operator told, when the table cannot be read.
     bool Refresh();
+    // An editor whose grid does not show its table reads it again first at
+    // every move of the operator (coming back to it, a press or a key on
+    // the grid, a drop-down key, a menu): true when the grid shows the
+    // table. No in-place editor is laid over a grid that does not, and the
+    // Edit menu acts only on what it shows.
+    bool ReadIfUnread();
+    bool ShowsTable() const { return model.ShowsTable(); }
 
     // The two header rows; then the cursor to register 0's X CMD cell.
     void WriteHeaders();
@@ -110,6 +117,8 @@ public:
 private:
     void hideAll();
     void hidePickers();
+    // The headers written, the cursor on register 0's X CMD cell.
+    void cursorHome();
     void place(InPlace e, int widthTwips, const QString &text);
     void setTextInput(const QString &text);
     // Lays the picker of the cursor cell's column over it; none on a

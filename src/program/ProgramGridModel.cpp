@@ -62,6 +62,15 @@ void ProgramGridModel::Fill(std::vector<QStringList> records)
     beginResetModel();
     records.resize(std::size_t(m_registers));
     m_rows = std::move(records);
+    m_showsTable = true;
+    endResetModel();
+}
+
+void ProgramGridModel::Forget()
+{
+    beginResetModel();
+    m_rows.assign(std::size_t(m_registers), QStringList());
+    m_showsTable = false;
     endResetModel();
 }
 

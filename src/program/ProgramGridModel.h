@@ -31,8 +31,15 @@ public:
     void WriteHeaders(QString (*text)(int row, int col));
 
     // Replaces every register row (record n into row n + 2). Rows missing
-    // from `records` show empty; extra ones are dropped.
+    // from `records` show empty; extra ones are dropped. The grid then shows
+    // the table.
     void Fill(std::vector<QStringList> records);
+    // The table could not be read: every register row shows empty, and the
+    // grid no longer shows the table.
+    void Forget();
+    // Whether the rows are the table as last read (a fill, and the cells
+    // its window wrote since); false before the first fill and after Forget.
+    bool ShowsTable() const { return m_showsTable; }
 
     // How the column titles stand (left by default: the 4-axis header texts
     // place themselves with leading blanks).
@@ -49,4 +56,5 @@ private:
     Qt::Alignment m_headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::array<std::array<QString, kProgramFields>, kHeaderRows> m_header;
     std::vector<QStringList> m_rows;
+    bool m_showsTable = false;
 };

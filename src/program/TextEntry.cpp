@@ -2,6 +2,7 @@
 
 #include "program/ProgramLayout.h"
 #include "shared/RefusalText.h"
+#include "shared/RegisterOperand.h"
 
 QString TrimBlanks(const QString &text)
 {
@@ -44,6 +45,22 @@ QString EntryRefusal(const QString &text)
         if (!EntryCharAccepted(c))
             return WithReason(QStringLiteral("Bad Setting."), RefusedCharLine(c));
     return {};
+}
+
+QString RegisterEntryRefusal(UnitKind kind, const QString &cmd, const QString &text)
+{
+    const QString data = TrimBlanks(text);
+    const QString beyond = RegisterOperandRefusal(kind, cmd, data);
+    if (beyond.isEmpty())
+        return {};
+    return WithReason(QStringLiteral("Bad Setting."), QStringLiteral("DATA \"%1\" of %2 cannot be stored: %3.")
+                                                          .arg(data, TrimTrailingBlanks(cmd), beyond));
+}
+
+QString DataEntryRefusal(UnitKind kind, const QString &cmd, const QString &text)
+{
+    const QString refused = EntryRefusal(text);
+    return refused.isEmpty() ? RegisterEntryRefusal(kind, cmd, text) : refused;
 }
 
 QString AfterEntryChange(const QString &text)

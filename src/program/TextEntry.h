@@ -2,6 +2,8 @@
 // Rules of the data and comment text entry and of typing on the program
 // grid, without a window.
 
+#include "shared/UnitKind.h"
+
 #include <QString>
 #include <optional>
 
@@ -22,6 +24,14 @@ std::optional<QString> StoredEntryText(const QString &text);
 // The message refusing an entered text: "Bad Setting." and a line naming
 // the first character it does not take; empty when every one is taken.
 QString EntryRefusal(const QString &text);
+
+// The message refusing DATA `text` of command `cmd` on a unit of `kind`
+// whose register operand names a register the unit does not have: "Bad
+// Setting." and a line naming it; empty when it names none.
+QString RegisterEntryRefusal(UnitKind kind, const QString &cmd, const QString &text);
+// The same for a DATA text typed: a character it does not take (as
+// EntryRefusal) first, then the register.
+QString DataEntryRefusal(UnitKind kind, const QString &cmd, const QString &text);
 
 // The change rule of the text box: a text that begins with Backspace, Tab,
 // a line feed, vertical tab, form feed or carriage return is emptied.

@@ -72,12 +72,13 @@ PickerList TwoAxisEditor::ListOf(TwoAxisList l)
 
 bool TwoAxisEditor::Refresh()
 {
-    auto records = ReadProgram(m_table);
-    if (!records)
-        return false;
     hideLists();
-    model.Fill(std::move(*records));
-    return true;
+    return ReadIntoGrid(m_table, model);
+}
+
+bool TwoAxisEditor::ReadIfUnread()
+{
+    return model.ShowsTable() || Refresh();
 }
 
 void TwoAxisEditor::WriteHeaders()
@@ -103,6 +104,9 @@ void TwoAxisEditor::hideLists()
 
 void TwoAxisEditor::place(TwoAxisList l)
 {
+    // Nothing is chosen over a grid that does not show its table.
+    if (!model.ShowsTable())
+        return;
     InPlaceEditor &ed = list(l);
     ed.row = grid.Row();
     ed.col = grid.Col();
@@ -126,6 +130,10 @@ void TwoAxisEditor::MSFlexGrid1_Scroll()
 void TwoAxisEditor::MSFlexGrid1_MouseUp(int button)
 {
     hideLists();
+    // The operator's first move into an editor that could not read its
+    // table reads it again.
+    if (!ReadIfUnread())
+        return;
     if (button != 1) {
         if (button == 2 && CurrentUnitKind() == UnitKind::FourAxis && OpenBlockCopy)
             OpenBlockCopy();
@@ -142,7 +150,7 @@ void TwoAxisEditor::MSFlexGrid1_MouseUp(int button)
 std::optional<TwoAxisList> TwoAxisEditor::ListToOpen()
 {
     const auto l = listOfColumn(grid.Col());
-    if (!l || !grid.SingleCell())
+    if (!l || !grid.SingleCell() || !ReadIfUnread())
         return std::nullopt;
     hideLists();
     place(*l);
@@ -153,6 +161,9 @@ void TwoAxisEditor::MSFlexGrid1_DblClick()
 {
     const int col = grid.Col();
     const int row = grid.Row();
+    // No text is entered over what the grid does not show.
+    if (!ReadIfUnread())
+        return;
     for (const EntryBox &box : kEntryBoxes) {
         if (box.col != col)
             continue;
@@ -160,10 +171,16 @@ void TwoAxisEditor::MSFlexGrid1_DblClick()
         if (!MayChangeTransferData())
             return;
         // A double quote or a control character could not travel through a
-        // data file and back: the box refuses it and keeps the text, so the
-        // operator can mend it.
+        // data file and back, and DATA names no register the unit does not
+        // have: the box refuses such a text and keeps it, so the operator
+        // can mend it.
+        const QString cmd = model.Text(row, col - 1);
+        const bool data = KindOfColumn(col) == CellKind::Dat;
         const QString answer = InputBox(QLatin1String(box.prompt), QLatin1String(box.title),
-                                        TrimTrailingBlanks(model.Text(row, col)), EntryRefusal);
+                                        TrimTrailingBlanks(model.Text(row, col)), [&](const QString &text) {
+                                            return data ? DataEntryRefusal(m_table.Kind(), cmd, text)
+                                                        : EntryRefusal(text);
+                                        });
         if (answer.isEmpty())
             return;
         store(row, {{col, answer}});
@@ -221,6 +238,13 @@ void TwoAxisEditor::numberClick(TwoAxisList l, int listIndex)
 
 void TwoAxisEditor::EditItem_Click(int index)
 {
+    // What the grid does not show is neither taken nor written over: the
+    // table is read, and the operator chooses again with it in sight.
+    if (!model.ShowsTable()) {
+        if (Refresh())
+            TellShownAgain();
+        return;
+    }
     switch (index) {
     case 0:
         if (CopySelection(m_table, 2, true))

@@ -41,9 +41,16 @@ public:
     // unit); unset, nothing.
     std::function<void()> OpenBlockCopy;
 
-    // Reads the whole table into the grid. False, with the grid left as it
-    // was and the operator told, when the table cannot be read.
+    // Reads the whole table into the grid. False, with the grid emptied (it
+    // no longer shows the table) and the operator told, when the table
+    // cannot be read.
     bool Refresh();
+    // An editor whose grid does not show its table reads it again first at
+    // every move of the operator (a click, a drop-down key, a menu): true
+    // when the grid shows the table. No list is laid over a grid that does
+    // not, and the Edit menu acts only on what it shows.
+    bool ReadIfUnread();
+    bool ShowsTable() const { return model.ShowsTable(); }
     void WriteHeaders();
     // Every activation: the table read again, the headers written, the
     // grid back at register 0 with the cursor on its X CMD cell.

@@ -202,6 +202,11 @@ void frmPrgEdit::runTransfer(bool download)
         TellTransferUsesLine();
         return;
     }
+    // The question is asked over the program it is about.
+    const bool shown = logic.ReadIfUnread();
+    sync();
+    if (!shown)
+        return;
     const QString question = download ? QStringLiteral("Start DownLoad ?") : QStringLiteral("Start UpLoad ?");
     if (MsgBox(question, MsgButtons::OkCancel, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Question) != MsgResult::Ok)
         return;
@@ -319,6 +324,11 @@ frmPrgEdit *ShowPrgEdit()
         if (!table)
             return nullptr;
         w = new frmPrgEdit(*table, OwnerWindow());
+        // No editor stands open over a table it could not read.
+        if (!w->logic.Refresh()) {
+            w->close();
+            return nullptr;
+        }
     }
     BringToFront(w);
     return w;

@@ -73,5 +73,5 @@ private:
 frmPrgEdit *PrgEditWindow();
 // Opens the editor on the 2-axis program (or brings the open one to the
 // front). Nothing, after a message naming the file, when the program
-// database cannot be used.
+// database cannot be used or its table read: no editor stands open empty.
 frmPrgEdit *ShowPrgEdit();

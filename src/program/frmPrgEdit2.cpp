@@ -156,8 +156,15 @@ void frmPrgEdit2::wire()
 {
     for (int i : {0, 1, 2, 4})
         connect(EditItem[std::size_t(i)], &QAction::triggered, this, [this, i] { EditItem_Click(i); });
-    connect(BlockCopyItem, &QAction::triggered, this, [] { ShowEditActMain(); });
-    connect(BlockCopyExpandItem, &QAction::triggered, this, [] { ShowEditAct(); });
+    // A block copy is chosen with the table in sight.
+    connect(BlockCopyItem, &QAction::triggered, this, [this] {
+        if (ReadIfUnread())
+            ShowEditActMain();
+    });
+    connect(BlockCopyExpandItem, &QAction::triggered, this, [this] {
+        if (ReadIfUnread())
+            ShowEditAct();
+    });
     // Nothing opens a block copy window while a block copy runs.
     connect(Edit, &QMenu::aboutToShow, this, [this] {
         BlockCopyItem->setEnabled(!BlockCopyRunning());
@@ -233,18 +240,26 @@ void frmPrgEdit2::SSTab1_Click(int)
     RefitDataColumns();
 }
 
+// The transfer menus open their windows once the editor shows its table.
 void frmPrgEdit2::DownLoad_Click()
 {
-    if (!PortOpenOrTell())
+    if (!PortOpenOrTell() || !ReadIfUnread())
         return;
     emit ProgramWindowRequests().showSendPrg(0);
 }
 
 void frmPrgEdit2::UpLoad_Click()
 {
-    if (!PortOpenOrTell())
+    if (!PortOpenOrTell() || !ReadIfUnread())
         return;
     emit ProgramWindowRequests().showRecvPrg(0);
+}
+
+bool frmPrgEdit2::ReadIfUnread()
+{
+    const bool shown = logic.ReadIfUnread();
+    sync();
+    return shown;
 }
 
 void frmPrgEdit2::EditItem_Click(int index)
@@ -417,6 +432,11 @@ frmPrgEdit2 *ShowPrgEdit2()
         if (!table)
             return nullptr;
         w = new frmPrgEdit2(*table, OwnerWindow());
+        // Its loading could not read the table, and said so.
+        if (!w->logic.ShowsTable()) {
+            w->close();
+            return nullptr;
+        }
     }
     BringToFront(w);
     return w;

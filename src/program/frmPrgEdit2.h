@@ -63,6 +63,10 @@ public:
     // The widget of an in-place editor.
     QWidget *editorWidget(InPlace e) const;
 
+    // Reads the table again when the grid does not show it, and shows the
+    // outcome; true when the grid shows the table.
+    bool ReadIfUnread();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void forget() override;
@@ -92,5 +96,5 @@ private:
 frmPrgEdit2 *PrgEdit2Window();
 // Opens the editor on the 4-axis program (or brings the open one to the
 // front). Nothing, after a message naming the file, when the program
-// database cannot be used.
+// database cannot be used or its table read: no editor stands open empty.
 frmPrgEdit2 *ShowPrgEdit2();

@@ -2,6 +2,7 @@
 
 #include "shared/AxisFactor.h"
 #include "shared/NumberText.h"
+#include "shared/RegisterOperand.h"
 #include "shared/Shared.h"
 
 #include <array>
@@ -370,6 +371,12 @@ std::optional<uint32_t> CmdSetup(UnitKind unit, int index, const AxisInstruction
     }
     uint32_t CmdWord = kBaseWord[index];
     const QString &dat = CmdBuf.DAT;
+    // The unit keeps a register operand's low bits only: one beyond its last
+    // register would jump elsewhere.
+    if (const QString beyond = RegisterOperandRefusal(unit, MnemonicList()[index], dat); !beyond.isEmpty()) {
+        cause = beyond;
+        return refusedData();
+    }
 
     switch (index) {
     case Empty:

@@ -75,8 +75,11 @@ std::optional<InstructionWord> DownloadWords::Word(int axis, int reg, QString *w
 {
     if (axis < 0 || axis >= AxisCount(m_kind) || reg < 0 || reg > LastRegister(m_kind))
         return std::nullopt;
-    if (!m_rows)
-        m_rows = m_table.ReadAll();
+    if (!read()) {
+        if (why)
+            *why = m_readError;
+        return std::nullopt;
+    }
     std::vector<std::optional<Encoded>> &encoded = m_encoded[size_t(axis)];
     if (encoded.empty())
         encoded.resize(size_t(RegisterCount(m_kind)));
@@ -97,8 +100,24 @@ std::optional<InstructionWord> DownloadWords::Word(int axis, int reg, QString *w
     return e->word;
 }
 
+bool DownloadWords::read()
+{
+    if (!m_rows) {
+        m_rows = m_table.ReadAll();
+        if (int(m_rows->size()) != RegisterCount(m_kind)) {
+            m_readError = m_table.ErrorText();
+            if (m_readError.isEmpty())
+                m_readError = QStringLiteral("the database gave no reason");
+        }
+    }
+    return m_readError.isEmpty();
+}
+
 std::optional<RegisterRefusal> DownloadWords::Check(const std::vector<DownloadRange> &ranges)
 {
+    for (const DownloadRange &r : ranges)
+        if (r.from <= r.to && !read())
+            return RegisterRefusal{r.axis, r.from, m_readError, 0, true};
     std::optional<RegisterRefusal> refusal;
     for (const DownloadRange &r : ranges)
         for (int reg = r.from; reg <= r.to; ++reg) {

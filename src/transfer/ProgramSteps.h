@@ -41,7 +41,8 @@ public:
 
     // Every register of the ranges, in the order the download sends them:
     // the first that cannot be sent and how many more; nothing when every
-    // one can.
+    // one can. A program that cannot be read refuses the download whole,
+    // with the database's reason.
     std::optional<RegisterRefusal> Check(const std::vector<DownloadRange> &ranges);
 
 private:
@@ -49,9 +50,13 @@ private:
         std::optional<InstructionWord> word;
         QString why;
     };
+    // Reads the program once; false when it could not be read.
+    bool read();
+
     ProgramTable &m_table;
     UnitKind m_kind;
     std::optional<std::vector<QStringList>> m_rows;
+    QString m_readError;   // why the program could not be read
     std::array<std::vector<std::optional<Encoded>>, kAxes> m_encoded;
 };
 

@@ -354,6 +354,10 @@ QString RegisterNotStoredText(int axis, int from, int reg, const QString &why)
 
 QString RegisterRefusalText(const RegisterRefusal &refusal, const QString &outcome)
 {
+    if (refusal.unread)
+        return QStringLiteral("The program could not be read.\n")
+               + (refusal.why.isEmpty() ? QStringLiteral("The database gave no reason.") : AsSentence(refusal.why))
+               + u'\n' + AsSentence(outcome);
     QString text = RegisterErrorText(refusal.axis, refusal.reg);
     if (!refusal.why.isEmpty())
         text += u'\n' + refusal.why;

@@ -35,12 +35,15 @@
 // A download refused before its first register: the first register that
 // cannot be sent (axis 0 X .. 3 U), why (the encoder's reason; empty for a
 // register the table does not hold) and how many more of the download
-// cannot be sent either.
+// cannot be sent either. When the program could not be read at all, no
+// register is to blame: `unread` is set, `why` holds the database's reason
+// and the register is the first of the download.
 struct RegisterRefusal {
     int axis = 0;
     int reg = 0;
     QString why;
     int more = 0;
+    bool unread = false;
 };
 
 // What one register puts on the line and how its answer is taken.
@@ -197,7 +200,8 @@ QString RegisterNotStoredText(int axis, int from, int reg, const QString &why);
 // A refused download: RegisterErrorText of its first register, the reason
 // below it, then how many more cannot be sent and `outcome`, what was and
 // was not sent: a download that follows another part of a chain (the
-// parameters) says that part went.
+// parameters) says that part went. A program that could not be read is
+// told as such, with the database's reason, and no register.
 QString RegisterRefusalText(const RegisterRefusal &refusal,
                             const QString &outcome = QStringLiteral("nothing was sent."));
 // Shows RegisterRefusalText; the result code of the refused download: a

@@ -3,6 +3,7 @@
 // lines and the scale section, damaged files, and round trips.
 
 #include "FullDisk.h"
+#include "RawSql.h"
 #include "datafile/DataFileRig.h"
 #include "program/ProgramFixture.h"
 #include "datafile/DataFileReader.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 
 using Ints = QList<int>;
+Q_DECLARE_METATYPE(LockKind)
 
 namespace {
 
@@ -96,6 +98,8 @@ private slots:
     void truncatedAnywhere();
     void roundTrip_data();
     void roundTrip();
+    void databaseHeldByAnotherProgram_data();
+    void databaseHeldByAnotherProgram();
     void otherModelsFile_data();
     void otherModelsFile();
     void refusedDatabaseWriteRollsBack();
@@ -646,6 +650,67 @@ void TestDataFile::roundTrip()
     QVERIFY(out.programChanged && out.scaleLoaded);
     QVERIFY(Capture(rig.table()) == saved);
     QCOMPARE(rig.program.dialogs.texts(), QStringList());
+}
+
+void TestDataFile::databaseHeldByAnotherProgram_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<LockKind>("lock");
+    QTest::addColumn<QString>("told");   // in the message, <file> the database's path
+    QTest::newRow("save, held whole") << true << LockKind::Exclusive
+                                      << "The program cannot be read: the database file <file> is in use by another "
+                                         "program (SQLite: database is locked).";
+    QTest::newRow("load, held whole") << false << LockKind::Exclusive
+                                      << "PROGRAM: not loaded; the program cannot be read (the database file <file> "
+                                         "is in use by another program (SQLite: database is locked)).";
+    QTest::newRow("load, held for writing")
+        << false << LockKind::Writing
+        << "PROGRAM: the program keeps what it held before the load; the program database refused a write:\nThe "
+           "database file <file> cannot be written: it is in use by another program.\nSQLite: database is locked";
+}
+
+// A save or load the program database stops says so with SQLite's reason;
+// once the other program lets it go, the same save or load works.
+void TestDataFile::databaseHeldByAnotherProgram()
+{
+    QFETCH(bool, save);
+    QFETCH(LockKind, lock);
+    QFETCH(QString, told);
+    for (UnitKind kind : {UnitKind::TwoAxis, UnitKind::FourAxis}) {
+        Rig rig(kind);
+        const QString path = file(rig.dir(), "held.zqd");
+        if (!save) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(FixtureBytes(kind));
+        }
+        const QString expected = QString(told).replace(QStringLiteral("<file>"),
+                                                       QDir::toNativeSeparators(rig.table().FilePath()));
+        auto act = [&] {
+            rig.program.dialogs.clear();
+            if (save)
+                DatSaveAct(path);
+            else
+                DatLoadAct(path);
+            return rig.program.dialogs.texts().join(u'\n');
+        };
+        FillSentinels(rig.table());
+        const auto before = rig.table().Record(0);
+        QVERIFY(before);
+        {
+            HeldLock held(rig.table().FilePath(), lock);
+            QVERIFY(held.held());
+            const QString shown = act();
+            QVERIFY2(shown.contains(expected), qPrintable(shown));
+            QVERIFY(!QFile::exists(path) || !save);
+        }
+        QCOMPARE(rig.table().Record(0), before);
+        QCOMPARE(act(), QString());
+        if (save)
+            QVERIFY(QFile::exists(path));
+        else
+            QVERIFY(rig.table().Record(0) != before);
+    }
 }
 
 void TestDataFile::otherModelsFile_data()

@@ -489,11 +489,21 @@ void TestParamGrid::typedParameters()
     frmDataGrid1 *w = openGrid();
     w->SSTab1->setCurrentIndex(2);
     const auto before = g.ParamTable;
+    // While the refusal is shown, the record and the cell already hold what
+    // they held before.
+    const auto rows = stored(GridTab::Parameter);
+    const QString shownBefore = w->DBGrid2->CellText(row, col);
+    QList<bool> keptWhileShown;
+    m_dialogs->onShow = [&](const QString &) {
+        keptWhileShown << (stored(GridTab::Parameter) == rows && w->DBGrid2->CellText(row, col) == shownBefore);
+    };
     typeInto(w->DBGrid2, row, col, typed, [](QLineEdit *editor) { QTest::keyClick(editor, Qt::Key_Return); });
+    m_dialogs->onShow = {};
 
     if (!refusal.isEmpty()) {
         QCOMPARE(m_dialogs->texts(), QStringList{"Value can't configure it.\n" + refusal});
         QCOMPARE(m_dialogs->shown().front().title, QStringLiteral("ZT260A/ZT460A"));
+        QCOMPARE(keptWhileShown, QList<bool>{true});
     } else {
         QCOMPARE(m_dialogs->texts(), QStringList());
     }
@@ -699,7 +709,8 @@ void TestParamGrid::cellsRefusedWhileTransferRuns_data()
 
 // While a transfer runs a picker choice or a typed number is refused with
 // the transfer named; the tables, the database and the cell keep what they
-// held. Once the transfer has ended the same choice is stored.
+// held, already while the refusal is shown. Once the transfer has ended the
+// same choice is stored.
 void TestParamGrid::cellsRefusedWhileTransferRuns()
 {
     QFETCH(int, tab);
@@ -730,7 +741,15 @@ void TestParamGrid::cellsRefusedWhileTransferRuns()
     {
         LineHold transfer(LineUser::Transfer);
         transfer.NameTransfer(QStringLiteral("the parameter download"));
+        // What the box says is so while it is shown: the database and the
+        // cell hold what they held.
+        QList<bool> unchangedWhileShown;
+        m_dialogs->onShow = [&](const QString &) {
+            unchangedWhileShown << (stored(GridTab(tab)) == rows && grid->CellText(row, col) == cell);
+        };
         change();
+        m_dialogs->onShow = {};
+        QCOMPARE(unchangedWhileShown, QList<bool>{true});
         QCOMPARE(m_dialogs->texts(),
                  QStringList{"The parameter download is running: nothing was changed.\nTry again once it has ended."});
         QVERIFY(g.ModeSetTable == mode);
@@ -822,7 +841,8 @@ void TestParamGrid::unstorableDatabase_data()
 // A database the grid cannot write: each action that cannot store tells so
 // once, naming the table and the reason; the grid shows the tables (what an
 // upload brought, what was typed and chosen), and a download sends exactly
-// that. The file is left as it was.
+// that. The file is left as it was; once the cause has gone, it is written
+// again.
 void TestParamGrid::unstorableDatabase()
 {
     QFETCH(bool, locked);
@@ -906,6 +926,16 @@ void TestParamGrid::unstorableDatabase()
 
     lock.reset();
     QCOMPARE(FileBytes(path), before);
+
+    // The cause gone, the open window's next change is stored, with no new
+    // start and no message.
+    if (!locked)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    m_dialogs->clear();
+    w->SSTab1->setCurrentIndex(2);
+    typeInto(w->DBGrid2, 0, 1, QStringLiteral("123"), [](QLineEdit *editor) { QTest::keyClick(editor, Qt::Key_Return); });
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(stored(GridTab::Parameter)[0][1], QStringLiteral("123"));
 }
 
 // A database another program holds locked at opening is told as in use,

@@ -2,9 +2,11 @@
 // damaged files, positioning, stores seen by every control on a file,
 // transactions, and failures that leave the file and the program sound.
 
+#include "FullDisk.h"
 #include "RawSql.h"
 #include "platform/DataControl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +46,9 @@ private slots:
     void vanishedFileNotRecreated();
     void lockToldAsInUse_data();
     void lockToldAsInUse();
+    void refusalEndsWithItsCause_data();
+    void refusalEndsWithItsCause();
+    void replacedByAnotherShape();
 
 private:
     QString open(DataControl &d);
@@ -451,6 +456,105 @@ void TestDataControl::lockToldAsInUse()
     QCOMPARE(act(), QString());
     if (action == u"store" || action == u"transaction")
         QCOMPARE(d.ReadAll()[2][1], QStringLiteral("ABS"));
+}
+
+void TestDataControl::refusalEndsWithItsCause_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("told");   // what a store under the cause says; empty: it is stored
+    QTest::newRow("read-only from the opening, then made writable") << "read-only at opening" << "it is read-only";
+    QTest::newRow("made read-only, then writable again") << "read-only" << "it is read-only";
+    QTest::newRow("held by another program, then let go") << "locked" << "it is in use by another program";
+    QTest::newRow("removed, then put back") << "removed" << "prog.sqlite cannot be used: it does not exist";
+    QTest::newRow("on a full disk, then with room") << "full" << "prog.sqlite cannot be written";
+    // Another program put its own copy in place, as a rename does: it is
+    // the file read and written from then on.
+    QTest::newRow("replaced by a rename") << "replaced" << "";
+}
+
+// A file refused for a cause is opened again when next read or stored: once
+// the cause has gone, with the same control and no new start, the store
+// goes into the file that stands under the name, and a read reads it.
+void TestDataControl::refusalEndsWithItsCause()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, told);
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    CloseDatabase(m_path);
+    const auto writable = QFile::permissions(m_path);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (cause == u"read-only at opening")
+        QVERIFY(QFile::setPermissions(m_path, readOnly));
+    DataControl d;
+    QCOMPARE(open(d), QString());
+    QCOMPARE(d.ReadAll().size(), size_t(5));
+    const QString aside = m_dir->filePath(QStringLiteral("aside.sqlite"));
+
+    std::optional<HeldLock> lock;
+    std::optional<FullDisk> full;
+    if (cause == u"read-only") {
+        QVERIFY(QFile::setPermissions(m_path, readOnly));
+    } else if (cause == u"locked") {
+        lock.emplace(m_path, LockKind::Writing);
+        QVERIFY(lock->held());
+    } else if (cause == u"removed") {
+        QVERIFY(QFile::rename(m_path, aside));
+    } else if (cause == u"full") {
+        full.emplace();
+    } else if (cause == u"replaced") {
+        QVERIFY(QFile::copy(m_path, aside));
+        RawSql(aside, {"UPDATE Prog SET Note = 'theirs' WHERE Pos = 4"});
+        QVERIFY(QFile::remove(m_path));
+        QVERIFY(QFile::rename(aside, m_path));
+    }
+    const QByteArray before = FileBytes(m_path);
+    const bool stored = d.StoreFields(2, {{1, QStringLiteral("ABS")}});
+    full.reset();
+    if (told.isEmpty()) {
+        QVERIFY2(stored, qPrintable(d.ErrorText()));
+    } else {
+        QVERIFY(!stored);
+        QVERIFY2(d.ErrorText().contains(told), qPrintable(d.ErrorText()));
+        QCOMPARE(FileBytes(m_path), before);
+
+        if (cause.startsWith(u"read-only"))
+            QVERIFY(QFile::setPermissions(m_path, writable));
+        lock.reset();
+        if (cause == u"removed")
+            QVERIFY(QFile::rename(aside, m_path));
+        QVERIFY2(d.StoreFields(2, {{1, QStringLiteral("ABS")}}), qPrintable(d.ErrorText()));
+    }
+    QCOMPARE(RawQuery(m_path, QStringLiteral("SELECT \"X-axis\" FROM Prog WHERE Pos = 2")), QStringList{"ABS"});
+    const auto rows = d.ReadAll();
+    QCOMPARE(rows.size(), size_t(5));
+    QCOMPARE(rows[2][1], QStringLiteral("ABS"));
+    QCOMPARE(rows[4][2], cause == u"replaced" ? QStringLiteral("theirs") : QString());
+}
+
+// A file put in place of the one opened whose table has other fields is
+// refused, never read or written by the old field order.
+void TestDataControl::replacedByAnotherShape()
+{
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    DataControl d;
+    QCOMPARE(open(d), QString());
+    const QString other = m_dir->filePath(QStringLiteral("other.sqlite"));
+    TableSchema swapped = smallTable();
+    swapped.fields = QStringList{"Note", "X-axis", "Reg"};
+    QVERIFY(!EnsureDatabase(other, {swapped}));
+    CloseDatabase(other);
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QFile::rename(other, m_path));
+    const QByteArray before = FileBytes(m_path);
+
+    QVERIFY(!d.StoreFields(2, {{0, QStringLiteral("x")}}));
+    QVERIFY2(d.ErrorText().contains(QStringLiteral("was replaced")), qPrintable(d.ErrorText()));
+    QVERIFY(d.ReadAll().empty());
+    QVERIFY(!d.recordset().setAbsolutePosition(1));
+    QCOMPARE(FileBytes(m_path), before);
+    // Opened again, it is read by its own field order.
+    QCOMPARE(open(d), QString());
+    QCOMPARE(d.recordset().FieldNames(), swapped.fields);
 }
 
 QTEST_MAIN(TestDataControl)

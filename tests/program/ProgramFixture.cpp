@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtTest>
 
 
 namespace {
@@ -50,4 +51,12 @@ void ProgramFixture::refuseStoresTo(int reg) const
 bool ProgramFixture::put(int reg, int axis, const ClipRow &row)
 {
     return table.WriteAxis(reg, axis, row);
+}
+
+void ProgramFixture::putShortProgram()
+{
+    QVERIFY(put(0, 0, {"INC", "100", "", "", ""}));
+    QVERIFY(put(1, 0, {"END", "", "", "", ""}));
+    clip.ClipBuf[0] = ClipRow{"ABS", "5", "", "", ""};
+    clip.ClipCount = 1;
 }

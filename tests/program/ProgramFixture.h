@@ -26,4 +26,7 @@ public:
     void refuseStoresTo(int reg) const;
     // Writes one axis of a register directly (true when stored).
     bool put(int reg, int axis, const ClipRow &row);
+    // A short program: X of register 0 INC 100, of register 1 END; and one
+    // row, ABS 5, in the copy buffer.
+    void putShortProgram();
 };

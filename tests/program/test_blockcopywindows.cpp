@@ -5,6 +5,7 @@
 // transfer runs.
 
 #include "ProgramState.h"
+#include "RawSql.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "link/LineOwner.h"
@@ -35,6 +36,9 @@
 Q_DECLARE_METATYPE(MsgResult)
 
 namespace {
+const QString kShownAgain = QStringLiteral("The program was read again and is shown now: nothing was done.\n"
+                                           "Choose again once you have looked it over.");
+
 ClipRow rowFor(int reg, int axis)
 {
     return {QStringLiteral("INC"), QString::number(reg * 10 + axis), QStringLiteral("2"), QStringLiteral("1"),
@@ -58,6 +62,7 @@ private slots:
     void openedFromTheEditor();
     void registerBoxes();
     void normalCopy();
+    void editorUnreadCopiesNothing();
     void normalRefusals_data();
     void normalRefusals();
     void greyedClearNeverErases();
@@ -227,6 +232,44 @@ void TestBlockCopyWindows::normalCopy()
     QCOMPARE(m_editor->viewTopRow(), RowOfRegister(500));
     QTRY_VERIFY(!EditActMainWindow());
     QVERIFY(!LoadedMessageWindow());
+}
+
+// The open editor could not read the table again: Start copies nothing
+// while the editor shows nothing; it reads the table again (told while it
+// cannot), and the copy goes at the next Start, once the registers show.
+void TestBlockCopyWindows::editorUnreadCopiesNothing()
+{
+    fill(0, 12);
+    frmEditActMain *w = openNormal();
+    QVERIFY(w);
+    QTest::mouseClick(w->XCheck, Qt::LeftButton);
+    type(w->X_REG_E, QStringLiteral("9"));
+    type(w->X_REG_C, QStringLiteral("100"));
+    QTest::mouseClick(w->XCheckY, Qt::LeftButton);
+    const std::vector<QStringList> before = table().ReadAll();
+    const QString unread = ProgramHeldText(table().FilePath());
+
+    HeldLock lock(table().FilePath(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    table().RequestRefresh();
+    QVERIFY(!m_editor->logic.ShowsTable());
+    QTest::mouseClick(w->Start_botton, Qt::LeftButton);
+    QCOMPARE(m_dialogs->texts(), (QStringList{unread, unread}));
+    QVERIFY(EditActMainWindow());
+    lock.release();
+    m_dialogs->clear();
+    QTest::mouseClick(w->Start_botton, Qt::LeftButton);
+    QCOMPARE(m_dialogs->texts(), QStringList{kShownAgain});
+    QVERIFY(m_editor->logic.ShowsTable());
+    QVERIFY(table().ReadAll() == before);
+    QVERIFY(EditActMainWindow());
+
+    m_dialogs->clear();
+    QTest::mouseClick(w->Start_botton, Qt::LeftButton);
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(table().Axis(105, 1), std::optional(rowFor(5, 0)));
+    QCOMPARE(m_editor->logic.model.Text(RowOfRegister(105), 6), QStringLiteral("INC"));
+    QTRY_VERIFY(!EditActMainWindow());
 }
 
 void TestBlockCopyWindows::normalRefusals_data()

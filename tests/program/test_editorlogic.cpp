@@ -4,6 +4,7 @@
 // pickers' choices, each on a program database of its own.
 
 #include "EditorRig.h"
+#include "RawSql.h"
 #include "program/PickerLists.h"
 #include "program/RegisterClipboard.h"
 #include "shared/Shared.h"
@@ -46,11 +47,15 @@ private slots:
     void textEntryRefusals();
     void pastedTextRefused_data();
     void pastedTextRefused();
+    void registerTheUnitLacksRefused_data();
+    void registerTheUnitLacksRefused();
     void changeRuleAndCaret_data();
     void changeRuleAndCaret();
     void pickerChoices_data();
     void pickerChoices();
     void refusedStoreShowsRecord();
+    void unreadGridReadsAgain_data();
+    void unreadGridReadsAgain();
     void pickerToOpen_data();
     void pickerToOpen();
     void currentItem_data();
@@ -525,6 +530,58 @@ void TestEditorLogic::pastedTextRefused()
     QCOMPARE(r->ed.grid.Col(), col);
 }
 
+void TestEditorLogic::registerTheUnitLacksRefused_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("why");   // the refusal's second line; empty: stored
+    const QString units = QStringLiteral(", and the unit's registers are 0 to 1999.");
+    QTest::newRow("JMP 51500") << 0 << "JMP" << "51500"
+                               << "DATA \"51500\" of JMP cannot be stored: it names register 51500" + units;
+    QTest::newRow("SUB one past the last") << 1 << "SUB" << "2000"
+                                           << "DATA \"2000\" of SUB cannot be stored: it names register 2000" + units;
+    QTest::newRow("REP's register") << 2 << "REP" << " 2000,3 "
+                                    << "DATA \"2000,3\" of REP cannot be stored: its first number names register "
+                                       "2000" + units;
+    QTest::newRow("IJP's register") << 3 << "IJP" << "1,1,4095"
+                                    << "DATA \"1,1,4095\" of IJP cannot be stored: its third number names register "
+                                       "4095" + units;
+    QTest::newRow("RNY's register") << 0 << "RNY" << "2047,1"
+                                    << "DATA \"2047,1\" of RNY cannot be stored: its first number names register "
+                                       "2047" + units;
+    QTest::newRow("RNZ negative") << 0 << "RNZ" << "-1"
+                                  << "DATA \"-1\" of RNZ cannot be stored: it names register -1" + units;
+    QTest::newRow("the last register") << 0 << "JMP" << "1999" << "";
+    QTest::newRow("REP's count is no register") << 1 << "REP" << "5,255" << "";
+    QTest::newRow("a move of 51500") << 0 << "INC" << "51500" << "";
+}
+
+// DATA naming a register the unit does not have is refused where it is
+// typed: the box stays open with the text, the register keeps what it held.
+void TestEditorLogic::registerTheUnitLacksRefused()
+{
+    QFETCH(int, axis);
+    QFETCH(QString, cmd);
+    QFETCH(QString, text);
+    QFETCH(QString, why);
+    QVERIFY(r->fixture.put(6, axis, {cmd, "", "", "", ""}));
+    r->ed.Refresh();
+    const int col = AxisFieldColumn(axis, 1);
+    r->ed.grid.setCursor(RowOfRegister(6), col);
+    r->enter(text, 13);
+    if (why.isEmpty()) {
+        QCOMPARE(r->fixture.dialogs.texts(), QStringList());
+        QCOMPARE(r->stored(6, col), text.trimmed());
+        return;
+    }
+    QCOMPARE(r->fixture.dialogs.texts(), QStringList{"Bad Setting.\n" + why});
+    QCOMPARE(r->stored(6, col), QString());
+    QCOMPARE(r->cell(6, col), QString());
+    QCOMPARE(r->shown(), std::optional(InPlace::TextInput1));
+    QCOMPARE(r->ed.editor(InPlace::TextInput1).Text, text);
+}
+
 void TestEditorLogic::changeRuleAndCaret_data()
 {
     QTest::addColumn<QString>("text");
@@ -649,6 +706,79 @@ void TestEditorLogic::refusedStoreShowsRecord()
     r->ed.grid.setRow(RowOfRegister(8));
     QCOMPARE(r->enter(QStringLiteral("5"), 13), 0);
     QCOMPARE(r->stored(8, 2), QStringLiteral("5"));
+}
+
+void TestEditorLogic::unreadGridReadsAgain_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<std::optional<InPlace>>("laid");   // once read, over the cursor's cell
+    QTest::newRow("a press on a command cell") << "press" << std::optional(InPlace::X_CMD);
+    QTest::newRow("a drop-down key") << "drop-down" << std::optional(InPlace::X_CMD);
+    QTest::newRow("typing on a data cell") << "type" << std::optional(InPlace::TextInput1);
+    QTest::newRow("coming back to the window") << "activate" << kNone;
+    QTest::newRow("Edit, Paste") << "paste" << kNone;
+    QTest::newRow("Edit, Clear") << "clear" << kNone;
+}
+
+// An editor that could not read its table shows nothing of it and lays no
+// editor over it; the operator's next move reads it again (told again while
+// it cannot be read). Nothing is written meanwhile, and an Edit command
+// chosen over the empty grid is not carried out once the table shows.
+void TestEditorLogic::unreadGridReadsAgain()
+{
+    QFETCH(QString, move);
+    QFETCH(std::optional<InPlace>, laid);
+    r->fixture.putShortProgram();
+    QVERIFY(r->ed.Refresh());
+    auto act = [&] {
+        if (move == u"press") {
+            r->click(RowOfRegister(0), 1);
+        } else if (move == u"drop-down") {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.PickerToOpen();
+        } else if (move == u"type") {
+            r->ed.grid.setCursor(RowOfRegister(0), 2);
+            r->ed.MSFlexGrid1_KeyPress('7');
+        } else if (move == u"activate") {
+            r->ed.Form_Activate();
+        } else {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.EditItem_Click(move == u"paste" ? 2 : 4);
+        }
+    };
+    const QString unread = ProgramHeldText(r->fixture.path());
+
+    HeldLock lock(r->fixture.path(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    QVERIFY(!r->ed.Refresh());
+    QCOMPARE(r->fixture.dialogs.texts(), QStringList{unread});
+    QVERIFY(!r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QString());
+    QCOMPARE(r->shown(), kNone);
+    act();
+    QCOMPARE(r->fixture.dialogs.texts(), (QStringList{unread, unread}));
+    QCOMPARE(r->shown(), kNone);
+    QCOMPARE(r->cell(0, 1), QString());
+
+    lock.release();
+    r->fixture.dialogs.clear();
+    act();
+    // An Edit command is not carried out over what was not in sight: told so.
+    QCOMPARE(r->fixture.dialogs.texts(),
+             move == u"paste" || move == u"clear"
+                 ? QStringList{"The program was read again and is shown now: nothing was done.\n"
+                               "Choose again once you have looked it over."}
+                 : QStringList());
+    QVERIFY(r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->cell(1, 1), QStringLiteral("END"));
+    QCOMPARE(r->shown(), laid);
+    if (laid == InPlace::X_CMD)
+        QCOMPARE(r->ed.editor(InPlace::X_CMD).Text, QStringLiteral("INC"));
+    // Nothing was written over the program it had not shown.
+    QCOMPARE(r->stored(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->stored(0, 2), QStringLiteral("100"));
+    QCOMPARE(r->stored(1, 1), QStringLiteral("END"));
 }
 
 void TestEditorLogic::pickerToOpen_data()

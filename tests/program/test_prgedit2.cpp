@@ -5,6 +5,7 @@
 
 #include "DropDownKeys.h"
 #include "ProgramState.h"
+#include "RawSql.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "Waits.h"
@@ -35,12 +36,16 @@
 #include <QToolButton>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(UnitKind)
+
 class TestPrgEdit2 : public QObject
 {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
+    void openedUnderALock_data();
+    void openedUnderALock();
     void editCloseReopen();
     void keysAndDragOnTheGrid();
     void refreshedAfterAnotherWriter();
@@ -72,6 +77,49 @@ private:
     ScriptedDialogs *m_dialogs = nullptr;
     frmMain *m_main = nullptr;
 };
+
+void TestPrgEdit2::openedUnderALock_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addRow("2-axis editor") << UnitKind::TwoAxis;
+    QTest::addRow("4-axis editor") << UnitKind::FourAxis;
+}
+
+// Another program holds the program database when the editor is asked
+// for: the operator is told why the program could not be read and no
+// editor stands open empty; once the lock goes, the editor opens on the
+// stored program.
+void TestPrgEdit2::openedUnderALock()
+{
+    QFETCH(UnitKind, kind);
+    g.UnitModel = ModelText(kind);
+    ProgramTable &table = ProgramTableOf(kind);
+    QVERIFY(!table.Open());
+    QVERIFY(table.WriteAxis(0, 0, {"INC", "100", "", "", ""}));
+    QVERIFY(table.WriteAxis(1, 0, {"END", "", "", "", ""}));
+    auto shown = [kind]() -> const ProgramGridModel * {
+        if (kind == UnitKind::TwoAxis)
+            return PrgEditWindow() ? &PrgEditWindow()->logic.model : nullptr;
+        return PrgEdit2Window() ? &PrgEdit2Window()->logic.model : nullptr;
+    };
+    HeldLock lock(table.FilePath(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    m_main->Command4->click();
+    QVERIFY(!shown());
+    QCOMPARE(m_dialogs->texts(), QStringList{ProgramHeldText(table.FilePath())});
+    QVERIFY(m_main->Timer1->isActive());
+
+    lock.release();
+    m_dialogs->clear();
+    m_main->Command4->click();
+    const ProgramGridModel *grid = shown();
+    QVERIFY(grid);
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(grid->Text(RowOfRegister(0), 1), QStringLiteral("INC"));
+    QCOMPARE(grid->Text(RowOfRegister(0), 2), QStringLiteral("100"));
+    QCOMPARE(grid->Text(RowOfRegister(1), 1), QStringLiteral("END"));
+    QVERIFY(!m_main->Timer1->isActive());
+}
 
 void TestPrgEdit2::init()
 {

@@ -5,6 +5,7 @@
 // the Edit menu with the table's end at register 53.
 
 #include "ProgramFixture.h"
+#include "RawSql.h"
 #include "program/TwoAxisEditor.h"
 #include "program/RegisterClipboard.h"
 #include "shared/Shared.h"
@@ -92,6 +93,8 @@ private slots:
     void cleanup();
 
     void activation();
+    void unreadGridReadsAgain_data();
+    void unreadGridReadsAgain();
     void listPlacement_data();
     void listPlacement();
     void listGoesWhenCursorMoves();
@@ -164,6 +167,73 @@ void TestTwoAxisEditor::activation()
     QCOMPARE(r->ed.grid.Col(), 1);
     QCOMPARE(r->ed.grid.TopRow(), RowOfRegister(0));
     QCOMPARE(r->ed.Label6, QStringLiteral(" 0"));
+}
+
+void TestTwoAxisEditor::unreadGridReadsAgain_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<std::optional<TwoAxisList>>("laid");   // once read, over the cursor's cell
+    QTest::addColumn<bool>("toldShownAgain");
+    QTest::newRow("a click on a command cell") << "click" << std::optional(TwoAxisList::X_CMD) << false;
+    QTest::newRow("a drop-down key") << "drop-down" << std::optional(TwoAxisList::X_CMD) << false;
+    QTest::newRow("a double click on a data cell") << "double" << std::optional<TwoAxisList>() << false;
+    QTest::newRow("Edit, Paste") << "paste" << std::optional<TwoAxisList>() << true;
+    QTest::newRow("Edit, ALL Clear") << "clear" << std::optional<TwoAxisList>() << true;
+}
+
+// An editor that could not read its table shows nothing of it and lays no
+// list over it; the operator's next move reads it again (told again while
+// it cannot be read). Nothing is written meanwhile, and an Edit command
+// chosen over the empty grid is not carried out once the table shows.
+void TestTwoAxisEditor::unreadGridReadsAgain()
+{
+    QFETCH(QString, move);
+    QFETCH(std::optional<TwoAxisList>, laid);
+    QFETCH(bool, toldShownAgain);
+    r->fixture.putShortProgram();
+    QVERIFY(r->ed.Refresh());
+    auto act = [&] {
+        if (move == u"click") {
+            r->click(0, 1);
+        } else if (move == u"drop-down") {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.ListToOpen();
+        } else if (move == u"double") {
+            r->ed.grid.setCursor(RowOfRegister(0), 2);
+            r->fixture.dialogs.answerInput(QStringLiteral("7"));
+            r->ed.MSFlexGrid1_DblClick();
+        } else {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.EditItem_Click(move == u"paste" ? Paste : Clear);
+        }
+    };
+    const QString unread = ProgramHeldText(r->fixture.path());
+
+    HeldLock lock(r->fixture.path(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    QVERIFY(!r->ed.Refresh());
+    QVERIFY(!r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QString());
+    act();
+    QCOMPARE(r->fixture.dialogs.texts(), (QStringList{unread, unread}));
+    QCOMPARE(r->shown(), std::optional<TwoAxisList>());
+    QCOMPARE(r->cell(0, 1), QString());
+
+    lock.release();
+    r->fixture.dialogs.clear();
+    act();
+    QVERIFY(r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->shown(), laid);
+    if (toldShownAgain)
+        QCOMPARE(r->fixture.dialogs.texts(),
+                 QStringList{"The program was read again and is shown now: nothing was done.\n"
+                             "Choose again once you have looked it over."});
+    // Nothing was written over the program it had not shown; a double
+    // click, once the table shows, enters the text over what it shows.
+    QCOMPARE(r->stored(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->stored(0, 2), move == u"double" ? QStringLiteral("7") : QStringLiteral("100"));
+    QCOMPARE(r->stored(1, 1), QStringLiteral("END"));
 }
 
 void TestTwoAxisEditor::listPlacement_data()
@@ -402,19 +472,31 @@ void TestTwoAxisEditor::inputBox()
 void TestTwoAxisEditor::refusedAnswerKept_data()
 {
     QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("cmd");                             // the axis's command
     QTest::addColumn<QList<std::optional<QString>>>("answers");   // nothing: Cancel
     QTest::addColumn<QStringList>("refusals");                    // one per refused answer
     QTest::addColumn<QString>("stored");
     const QString lineBreak = QStringLiteral("Bad Setting.\nA line break cannot go into this text.");
     const QString quote = QStringLiteral("Bad Setting.\nThe double quote (\") cannot go into this text.");
     QTest::newRow("pasted line break mended")
-        << 2 << QList<std::optional<QString>>{QStringLiteral("2500\n"), QStringLiteral("2500")}
+        << 2 << "" << QList<std::optional<QString>>{QStringLiteral("2500\n"), QStringLiteral("2500")}
         << QStringList{lineBreak} << QStringLiteral("2500");
     QTest::newRow("refused twice, then mended")
-        << 10 << QList<std::optional<QString>>{QStringLiteral("a\r\nb"), QStringLiteral("a \"b\""), QStringLiteral("a b")}
+        << 10 << "" << QList<std::optional<QString>>{QStringLiteral("a\r\nb"), QStringLiteral("a \"b\""), QStringLiteral("a b")}
         << QStringList{lineBreak, quote} << QStringLiteral("a b");
     QTest::newRow("refused, then cancelled")
-        << 5 << QList<std::optional<QString>>{QStringLiteral("say \"hi\""), std::nullopt} << QStringList{quote}
+        << 5 << "" << QList<std::optional<QString>>{QStringLiteral("say \"hi\""), std::nullopt} << QStringList{quote}
+        << QStringLiteral("1500  ");
+    // The unit's registers are 0 to 53: a jump beyond them is refused.
+    QTest::newRow("a register the unit lacks, mended")
+        << 2 << "JMP" << QList<std::optional<QString>>{QStringLiteral("54"), QStringLiteral("53")}
+        << QStringList{"Bad Setting.\nDATA \"54\" of JMP cannot be stored: it names register 54, and the unit's "
+                       "registers are 0 to 53."}
+        << QStringLiteral("53");
+    QTest::newRow("a REP register the unit lacks, cancelled")
+        << 7 << "REP" << QList<std::optional<QString>>{QStringLiteral("100,2"), std::nullopt}
+        << QStringList{"Bad Setting.\nDATA \"100,2\" of REP cannot be stored: its first number names register 100, "
+                       "and the unit's registers are 0 to 53."}
         << QStringLiteral("1500  ");
 }
 
@@ -424,10 +506,11 @@ void TestTwoAxisEditor::refusedAnswerKept_data()
 void TestTwoAxisEditor::refusedAnswerKept()
 {
     QFETCH(int, col);
+    QFETCH(QString, cmd);
     QFETCH(QList<std::optional<QString>>, answers);
     QFETCH(QStringList, refusals);
     QFETCH(QString, stored);
-    QVERIFY(r->fixture.table.WriteFields(5, {{col, QStringLiteral("1500  ")}}));
+    QVERIFY(r->fixture.table.WriteFields(5, {{col - 1, cmd}, {col, QStringLiteral("1500  ")}}));
     r->ed.Refresh();
     for (const auto &a : answers)
         r->fixture.dialogs.answerInput(a);

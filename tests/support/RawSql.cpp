@@ -1,5 +1,6 @@
 #include "RawSql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -71,4 +72,11 @@ void HeldLock::release()
     }
     QSqlDatabase::removeDatabase(kLockConnection);
     m_held = false;
+}
+
+QString ProgramHeldText(const QString &path)
+{
+    return QStringLiteral("The program could not be read.\nThe database file %1 is in use by another program "
+                          "(SQLite: database is locked)")
+        .arg(QDir::toNativeSeparators(path));
 }

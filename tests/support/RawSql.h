@@ -39,3 +39,7 @@ public:
 private:
     bool m_held = false;
 };
+
+// What the operator is told when a program cannot be read from `path`
+// because another program holds the file whole.
+QString ProgramHeldText(const QString &path);

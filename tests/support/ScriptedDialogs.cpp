@@ -8,6 +8,8 @@ ScriptedDialogs::~ScriptedDialogs() { SetDialogs(nullptr); }
 MsgResult ScriptedDialogs::message(const QString &text, const QString &title,
                                    MsgButtons buttons, MsgIcon)
 {
+    if (onShow)
+        onShow(text);
     m_shown.append({ShownBox::Message, text, title, buttons, {}});
     if (m_onShown)
         m_onShown(m_shown.last());

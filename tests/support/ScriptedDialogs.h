@@ -42,6 +42,10 @@ public:
     void ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
              const std::function<void(MsgResult)> &then) override;
 
+    // Runs with the text of each message box as it is shown, before it is
+    // answered: a test looks at the program's state while the box is up.
+    std::function<void(const QString &text)> onShow;
+
     void answer(MsgResult r) { m_answers.append(r); }
     void answerInput(const std::optional<QString> &text) { m_inputs.append(text); }
     void answerModal(std::function<void(QDialog &)> act) { m_modal.append(std::move(act)); }

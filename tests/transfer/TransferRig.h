@@ -24,17 +24,7 @@ void SendableParameters();
 void CancelInDialog(frmMsgPrgDoUp *dialog, bool closeBox);
 
 // Scripted dialogs that first run `onShow` with the text of each box.
-class ActingDialogs : public ScriptedDialogs
-{
-public:
-    std::function<void(const QString &text)> onShow;
-    MsgResult message(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override
-    {
-        if (onShow)
-            onShow(text);
-        return ScriptedDialogs::message(text, title, buttons, icon);
-    }
-};
+using ActingDialogs = ScriptedDialogs;
 
 class TransferRig
 {

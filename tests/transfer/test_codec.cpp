@@ -189,16 +189,21 @@ void TestCodec::encode_data()
     enc("4 JMP leading number", "4", "JMP", "12abc", "", "", 1, "C100000C");
     enc("4 JMP half to even", "4", "JMP", "2.5", "", "", 1, "C1000002");
     enc("4 JMP needs no factor", "4", "JMP", "5", "", "", 0, "C1000005");
-    enc("4 JMP most", "4", "JMP", "16777215", "", "", 1, "C1FFFFFF");
+    enc("4 JMP last register", "4", "JMP", "1999", "", "", 1, "C10007CF");
+    enc("4 JMP past the last register", "4", "JMP", "2000", "", "", 1, "fail");
+    enc("4 JMP far past the last register", "4", "JMP", "51500", "", "", 1, "fail");
+    enc("4 JMP leading number past the last register", "4", "JMP", "2000abc", "", "", 1, "fail");
     enc("4 JMP beyond 24 bits", "4", "JMP", "16777216", "", "", 1, "fail");
     enc("4 JMP negative", "4", "JMP", "-1", "", "", 1, "fail");
     enc("4 JMP beyond 32 bits", "4", "JMP", "3e9", "", "", 1, "fail");
     enc("4 SUB", "4", "SUB", "7", "", "", 1, "C2000007");
+    enc("4 SUB past the last register", "4", "SUB", "2000", "", "", 1, "fail");
     enc("4 TIM", "4", "TIM", "100", "", "", 1, "CB000064");
     enc("4 TIM most", "4", "TIM", "16777215", "", "", 1, "CBFFFFFF");
     enc("4 RET", "4", "RET", "", "", "", 1, "CD000000");
     enc("4 REP", "4", "REP", "3,10", "", "", 1, "C300030A");
-    enc("4 REP most", "4", "REP", "65535,255", "", "", 1, "C3FFFFFF");
+    enc("4 REP most", "4", "REP", "1999,255", "", "", 1, "C307CFFF");
+    enc("4 REP past the last register", "4", "REP", "2000,1", "", "", 1, "fail");
     enc("4 REP first too wide", "4", "REP", "65536,1", "", "", 1, "fail");
     enc("4 REP second too wide", "4", "REP", "3,256", "", "", 1, "fail");
     enc("4 REP negative", "4", "REP", "-1,1", "", "", 1, "fail");
@@ -212,7 +217,8 @@ void TestCodec::encode_data()
     enc("4 INP input over 127", "4", "INP", "128,0", "", "", 1, "fail");
     enc("4 INP no comma", "4", "INP", "5", "", "", 1, "fail");
     enc("4 IJP", "4", "IJP", "5,1,100", "", "", 1, "C6850064");
-    enc("4 IJP most", "4", "IJP", "127,0,65535", "", "", 1, "C67FFFFF");
+    enc("4 IJP most", "4", "IJP", "127,0,1999", "", "", 1, "C67F07CF");
+    enc("4 IJP past the last register", "4", "IJP", "5,1,2000", "", "", 1, "fail");
     enc("4 IJP one comma", "4", "IJP", "5,1", "", "", 1, "fail");
     enc("4 IJP register too wide", "4", "IJP", "5,1,65536", "", "", 1, "fail");
     enc("4 IJP input over 127", "4", "IJP", "128,1,1", "", "", 1, "fail");
@@ -225,12 +231,14 @@ void TestCodec::encode_data()
     enc("4 OTP first too wide", "4", "OTP", "256,0", "", "", 1, "fail");
     enc("4 RNY alone", "4", "RNY", "100", "", "", 1, "CE000064");
     enc("4 RNY with second", "4", "RNY", "100,2", "", "", 1, "CE020064");
-    enc("4 RNY most", "4", "RNY", "65535,255", "", "", 1, "CEFFFFFF");
+    enc("4 RNY most", "4", "RNY", "1999,255", "", "", 1, "CEFF07CF");
+    enc("4 RNY past the last register", "4", "RNY", "2000", "", "", 1, "fail");
     enc("4 RNY register too wide", "4", "RNY", "65536", "", "", 1, "fail");
     enc("4 RNY second too wide", "4", "RNY", "1,256", "", "", 1, "fail");
     enc("4 RNY empty", "4", "RNY", "", "", "", 1, "fail");
     enc("4 RNZ", "4", "RNZ", "5,1", "", "", 1, "D1010005");
     enc("4 RNU", "4", "RNU", "5", "", "", 1, "D2000005");
+    enc("4 RNU past the last register", "4", "RNU", "2000,1", "", "", 1, "fail");
     enc("4 WTY ignores data", "4", "WTY", "9", "2", "1", 1, "CF000000");
     enc("4 HOM", "4", "HOM", "", "", "", 1, "D0000000");
     enc("4 END", "4", "END", "", "", "", 1, "FF000000");
@@ -277,13 +285,17 @@ void TestCodec::encode_data()
     enc("2 CNT", "2", "CNT", "-5", "", "", 1, "C9FFFFFB");
     enc("2 CNT empty reads 0", "2", "CNT", "", "", "", 1, "C9000000");
     enc("2 DCP", "2", "DCP", "7", "", "", 1, "CA000007");
-    enc("2 JMP", "2", "JMP", "53", "", "", 1, "C1000035");
+    enc("2 JMP last register", "2", "JMP", "53", "", "", 1, "C1000035");
+    enc("2 JMP past the last register", "2", "JMP", "54", "", "", 1, "fail");
+    enc("2 JMP empty reads 0", "2", "JMP", "", "", "", 1, "C1000000");
     enc("2 JMP negative", "2", "JMP", "-1", "", "", 1, "fail");
     enc("2 SUB", "2", "SUB", "3", "", "", 1, "C2000003");
+    enc("2 SUB past the last register", "2", "SUB", "100", "", "", 1, "fail");
     enc("2 TIM", "2", "TIM", "16777215", "", "", 1, "CBFFFFFF");
     enc("2 RET", "2", "RET", "", "", "", 1, "CD000000");
     enc("2 REP", "2", "REP", "3,10", "", "", 1, "C303000A");
-    enc("2 REP most", "2", "REP", "255,65535", "", "", 1, "C3FFFFFF");
+    enc("2 REP most", "2", "REP", "53,65535", "", "", 1, "C335FFFF");
+    enc("2 REP past the last register", "2", "REP", "54,1", "", "", 1, "fail");
     enc("2 REP first too wide", "2", "REP", "256,1", "", "", 1, "fail");
     enc("2 REP no comma, no partial word", "2", "REP", "3", "", "", 1, "fail");
     enc("2 INP", "2", "INP", "5,1", "", "", 1, "C5010005");
@@ -291,14 +303,16 @@ void TestCodec::encode_data()
     enc("2 INP state too wide", "2", "INP", "5,256", "", "", 1, "fail");
     enc("2 INP empty state", "2", "INP", "5,", "", "", 1, "fail");
     enc("2 IJP", "2", "IJP", "5,1,20", "", "", 1, "C6011405");
-    enc("2 IJP most", "2", "IJP", "255,255,255", "", "", 1, "C6FFFFFF");
+    enc("2 IJP most", "2", "IJP", "255,255,53", "", "", 1, "C6FF35FF");
+    enc("2 IJP past the last register", "2", "IJP", "5,1,54", "", "", 1, "fail");
     enc("2 IJP register too wide", "2", "IJP", "5,1,256", "", "", 1, "fail");
     enc("2 IJP one comma", "2", "IJP", "5,1", "", "", 1, "fail");
     enc("2 OUT", "2", "OUT", "3,1", "", "", 1, "C7010003");
     enc("2 OUT state too wide", "2", "OUT", "3,256", "", "", 1, "fail");
     enc("2 OTP", "2", "OTP", "3,1", "", "", 1, "C8030001");
-    enc("2 RNY alone", "2", "RNY", "100", "", "", 1, "CE000064");
-    enc("2 RNY with second", "2", "RNY", "100,2", "", "", 1, "CE020064");
+    enc("2 RNY alone", "2", "RNY", "50", "", "", 1, "CE000032");
+    enc("2 RNY with second", "2", "RNY", "50,2", "", "", 1, "CE020032");
+    enc("2 RNY past the last register", "2", "RNY", "100", "", "", 1, "fail");
     enc("2 WTY", "2", "WTY", "", "", "", 1, "CF000000");
     enc("2 HOM", "2", "HOM", "", "", "", 1, "D0000000");
     enc("2 END", "2", "END", "", "", "", 1, "FF000000");
@@ -374,12 +388,31 @@ void TestCodec::refusalNamesFieldAndCause_data()
         << "DATA \"X-8388608\" of REP cannot be sent: it needs two numbers separated by a comma.";
     QTest::newRow("2 IJP with one comma")
         << "2" << "IJP" << "5,1" << 1.0 << "DATA \"5,1\" of IJP cannot be sent: it needs three numbers separated by commas.";
-    QTest::newRow("2 REP first beyond its field")
+    QTest::newRow("2 REP second beyond its field")
+        << "2" << "REP" << "3,65536" << 1.0
+        << "DATA \"3,65536\" of REP cannot be sent: its second number must be a whole number from 0 to 65535.";
+    QTest::newRow("4 IJP input beyond its field")
+        << "4" << "IJP" << "128,1,5" << 1.0
+        << "DATA \"128,1,5\" of IJP cannot be sent: its first number must be a whole number from 0 to 127.";
+    // A register the unit does not have would run as another: its low bits.
+    QTest::newRow("4 JMP past the last register")
+        << "4" << "JMP" << "51500" << 1.0
+        << "DATA \"51500\" of JMP cannot be sent: it names register 51500, and the unit's registers are 0 to 1999.";
+    QTest::newRow("2 REP past the last register")
         << "2" << "REP" << "256,1" << 1.0
-        << "DATA \"256,1\" of REP cannot be sent: its first number must be a whole number from 0 to 255.";
-    QTest::newRow("4 IJP third beyond its field")
+        << "DATA \"256,1\" of REP cannot be sent: its first number names register 256, and the unit's registers are "
+           "0 to 53.";
+    QTest::newRow("4 IJP past the last register")
         << "4" << "IJP" << "5,1,65536" << 1.0
-        << "DATA \"5,1,65536\" of IJP cannot be sent: its third number must be a whole number from 0 to 65535.";
+        << "DATA \"5,1,65536\" of IJP cannot be sent: its third number names register 65536, and the unit's "
+           "registers are 0 to 1999.";
+    QTest::newRow("4 RNZ past the last register")
+        << "4" << "RNZ" << "2000,1" << 1.0
+        << "DATA \"2000,1\" of RNZ cannot be sent: its first number names register 2000, and the unit's registers "
+           "are 0 to 1999.";
+    QTest::newRow("2 RNY past the last register")
+        << "2" << "RNY" << "54" << 1.0
+        << "DATA \"54\" of RNY cannot be sent: it names register 54, and the unit's registers are 0 to 53.";
     QTest::newRow("2 OUT second not a number")
         << "2" << "OUT" << "3,on" << 1.0
         << "DATA \"3,on\" of OUT cannot be sent: its second number must be a whole number from 0 to 255.";
@@ -396,8 +429,11 @@ void TestCodec::refusalNamesFieldAndCause_data()
     QTest::newRow("4 motion data empty") << "4" << "LN2" << "" << 1.0 << "DATA \"\" of LN2 cannot be sent: it is empty.";
     QTest::newRow("4 motion data no number")
         << "4" << "CW" << "12abc" << 1.0 << "DATA \"12abc\" of CW cannot be sent: it is no number.";
-    QTest::newRow("2 JMP negative")
-        << "2" << "JMP" << "-1" << 1.0 << "DATA \"-1\" of JMP cannot be sent: it must be a number from 0 to 16777215.";
+    QTest::newRow("2 SUB negative")
+        << "2" << "SUB" << "-1" << 1.0
+        << "DATA \"-1\" of SUB cannot be sent: it names register -1, and the unit's registers are 0 to 53.";
+    QTest::newRow("4 TIM beyond its field")
+        << "4" << "TIM" << "16777216" << 1.0 << "DATA \"16777216\" of TIM cannot be sent: it must be a number from 0 to 16777215.";
     QTest::newRow("4 MOV over one bit")
         << "4" << "MOV" << "2" << 1.0 << "DATA \"2\" of MOV cannot be sent: it must be 0 or 1.";
     QTest::newRow("2 LN3 listed, not taken")
@@ -716,11 +752,11 @@ void TestCodec::roundTrip_data()
     trip("4 JMP", "4", "JMP", "1999", "", "");
     trip("4 SUB", "4", "SUB", "0", "", "");
     trip("4 REP", "4", "REP", "3,10", "", "");
-    trip("4 REP widest", "4", "REP", "2047,255", "", "");
+    trip("4 REP last register", "4", "REP", "1999,255", "", "");
     trip("4 INP on", "4", "INP", "127,1", "", "");
     trip("4 INP off", "4", "INP", "5,0", "", "");
     trip("4 IJP", "4", "IJP", "5,1,100", "", "");
-    trip("4 IJP widest", "4", "IJP", "0,0,2047", "", "");
+    trip("4 IJP last register", "4", "IJP", "0,0,1999", "", "");
     trip("4 OUT", "4", "OUT", "255,1", "", "");
     trip("4 OTP", "4", "OTP", "255,65535", "", "");
     trip("4 TIM", "4", "TIM", "16777215", "", "");
@@ -748,9 +784,9 @@ void TestCodec::roundTrip_data()
     trip("2 DCP", "2", "DCP", "12", "", "");
     trip("2 JMP", "2", "JMP", "53", "", "");
     trip("2 SUB", "2", "SUB", "0", "", "");
-    trip("2 REP", "2", "REP", "63,255", "", "");
+    trip("2 REP last register", "2", "REP", "53,255", "", "");
     trip("2 INP", "2", "INP", "255,1", "", "");
-    trip("2 IJP", "2", "IJP", "255,1,63", "", "");
+    trip("2 IJP last register", "2", "IJP", "255,1,53", "", "");
     trip("2 OUT", "2", "OUT", "3,0", "", "");
     trip("2 OTP", "2", "OTP", "3,1", "", "");
     trip("2 TIM", "2", "TIM", "16777215", "", "");

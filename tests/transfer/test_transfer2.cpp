@@ -5,6 +5,8 @@
 // monitor polling.
 
 #include "RawSql.h"
+#include "datafile/DataFileReader.h"
+#include "datafile/DataFileWriter.h"
 #include "TransferRig.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
@@ -17,13 +19,16 @@
 #include "platform/frmMessage.h"
 #include "program/ProgramLayout.h"
 #include "program/frmPrgEdit.h"
+#include "program/frmPrgEdit2.h"
 #include "shared/Shared.h"
 #include "transfer/frmRecvPrg.h"
 #include "transfer/frmSendPrg.h"
+#include "transfer/TransferWindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QPointer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -146,6 +151,14 @@ private slots:
     void fourAxisAllKeepsOneUnitAndSetup();
     void fourAxisAllEndsSayingWhatWent_data();
     void fourAxisAllEndsSayingWhatWent();
+    void downloadUnderLock_data();
+    void downloadUnderLock();
+    void uploadStoredOnceCauseGone_data();
+    void uploadStoredOnceCauseGone();
+    void registerTheUnitLacksNotSent_data();
+    void registerTheUnitLacksNotSent();
+    void editorDownloadAfterAFailedRead_data();
+    void editorDownloadAfterAFailedRead();
 
 private:
     // The line free, the monitor polling, the wait window gone, the
@@ -1109,6 +1122,278 @@ void TestTransfer2::fourAxisAllEndsSayingWhatWent()
     QVERIFY(!SendPrgWindow());
     QVERIFY(!LineHeld());
     SetEndProgramHook(nullptr);
+}
+
+void TestTransfer2::downloadUnderLock_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("outcome");
+    const QString none = QStringLiteral("Nothing was sent.");
+    QTest::newRow("2-axis, File menu, All") << UnitKind::TwoAxis << "menu" << none;
+    QTest::newRow("2-axis, DownLoad All") << UnitKind::TwoAxis << "all"
+                                          << "Nothing was sent: neither the parameters nor the program.";
+    QTest::newRow("2-axis editor's DownLoad") << UnitKind::TwoAxis << "editor" << none;
+    QTest::newRow("4-axis, the download window") << UnitKind::FourAxis << "menu" << none;
+    QTest::newRow("4-axis, DownLoad All") << UnitKind::FourAxis << "all"
+                                          << "The parameters were sent, the program was not.";
+}
+
+// Another program holds the program database: the download is refused
+// before its first register, saying that the program could not be read and
+// why, in SQLite's words; no register is blamed. Once the lock is let go,
+// the same entry sends the program.
+void TestTransfer2::downloadUnderLock()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(QString, entry);
+    QFETCH(QString, outcome);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    sendableParameters();
+    QVERIFY(rig.put(0, 0, {"JMP", "5", "", "", ""}));
+    frmPrgEdit *editor = entry == u"editor" ? ShowPrgEdit() : nullptr;
+    // The editor shows the program before the lock is taken.
+    if (editor)
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+    const QStringList asked = editor ? QStringList{"Start DownLoad ?"} : QStringList{};
+    auto download = [&] {
+        rig.sim->clearLog();
+        rig.dialogs.clear();
+        if (editor) {
+            editor->DownLoad->trigger();
+        } else if (kind == UnitKind::TwoAxis) {
+            if (entry == u"all")
+                rig.main->mnuZT260DoAll->trigger();
+            else
+                runMenu(*rig.main, true, 0);
+        } else {
+            (entry == u"all" ? rig.main->mnuZT260DoAll : rig.main->mnuZT260DoProgItem[1])->trigger();
+            frmSendPrg *w = SendPrgWindow();
+            QVERIFY(w);
+            w->AllOpt[0]->click();
+            w->Start_botton->click();
+            QVERIFY(!SendPrgWindow());
+        }
+    };
+    auto programSent = [&] {
+        const QString head = kind == UnitKind::TwoAxis ? QStringLiteral("IXS ") : QStringLiteral("PRX ");
+        return !rig.received().filter(head).isEmpty();
+    };
+
+    HeldLock lock(rig.table.FilePath(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    download();
+    const QString read = ProgramHeldText(rig.table.FilePath()) + u'\n';
+    QCOMPARE(rig.dialogs.texts(), asked + (QStringList{read + outcome, "Download Error!!"}));
+    QVERIFY(!programSent());
+
+    lock.release();
+    download();
+    QCOMPARE(rig.dialogs.texts(), asked + QStringList{"Download Complete!!"});
+    QVERIFY(programSent());
+    QCOMPARE(rig.sim->registerWord('X', 0), std::optional<quint32>(0xC1000005));
+}
+
+void TestTransfer2::uploadStoredOnceCauseGone_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("told");   // in the refusal; empty: nothing is refused
+    for (UnitKind kind : {UnitKind::TwoAxis, UnitKind::FourAxis}) {
+        const char *model = kind == UnitKind::TwoAxis ? "2-axis" : "4-axis";
+        QTest::addRow("%s, read-only from the start, then writable", model)
+            << kind << "read-only" << "cannot be written: it is read-only";
+        QTest::addRow("%s, held by another program, then let go", model)
+            << kind << "locked" << "cannot be written: it is in use by another program";
+        QTest::addRow("%s, replaced by a rename", model) << kind << "replaced" << "";
+    }
+}
+
+// A program database refused for a cause stays refused no longer than the
+// cause: the next upload once it has gone is stored, in the file that then
+// stands under the name, with no new start.
+void TestTransfer2::uploadStoredOnceCauseGone()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(QString, cause);
+    QFETCH(QString, told);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    const QString path = rig.table.FilePath();
+    rig.sim->control(QStringLiteral("reg X 2 C1000007"));
+    QVERIFY(rig.sim->sync());
+    auto upload = [&] {
+        rig.dialogs.clear();
+        if (kind == UnitKind::TwoAxis) {
+            runMenu(*rig.main, false, 1);
+            return;
+        }
+        rig.main->mnuZT260UpProgitem[1]->trigger();
+        TransferWindow *w = RecvPrgWindow();
+        QVERIFY(w);
+        w->SelectOpt[0]->click();
+        w->Text1[0]->setText(QStringLiteral("0"));
+        w->Text2[0]->setText(QStringLiteral("3"));
+        w->Start_botton->click();
+        QVERIFY(!RecvPrgWindow());
+    };
+    const auto writable = QFile::permissions(path);
+    std::optional<HeldLock> lock;
+    if (cause == u"read-only") {
+        // As at start-up: the file is opened after it was made read-only.
+        CloseDatabase(path);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    } else if (cause == u"locked") {
+        lock.emplace(path, LockKind::Writing);
+        QVERIFY(lock->held());
+    } else {
+        const QString copy = path + QStringLiteral(".copy");
+        QVERIFY(QFile::copy(path, copy));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(copy, path));
+    }
+    if (!told.isEmpty()) {
+        upload();
+        QVERIFY2(rig.dialogs.texts().join(u'\n').contains(told), qPrintable(rig.dialogs.texts().join(u'\n')));
+        QCOMPARE(rig.axis(2, 0), ClipRow{});
+        QVERIFY(QFile::setPermissions(path, writable));
+        lock.reset();
+    }
+    upload();
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Upload Complete!!"});
+    QCOMPARE(rig.axis(2, 0), (ClipRow{"JMP", "7", "", "", ""}));
+    QCOMPARE(RawQuery(path, QStringLiteral("SELECT X_CMD FROM %1 WHERE Pos = 2").arg(ProgramTableName(kind))),
+             QStringList{"JMP"});
+}
+
+void TestTransfer2::registerTheUnitLacksNotSent_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<bool>("fromDataFile");   // else the database was made by hand
+    QTest::addRow("4-axis, a hand-made database") << UnitKind::FourAxis << false;
+    QTest::addRow("4-axis, a data file") << UnitKind::FourAxis << true;
+    QTest::addRow("2-axis, a hand-made database") << UnitKind::TwoAxis << false;
+    QTest::addRow("2-axis, a data file") << UnitKind::TwoAxis << true;
+}
+
+// A program that holds a jump to a register the unit does not have, typed
+// nowhere but brought in by a data file or a database made by hand, is
+// refused by the download before its first register: the unit would keep
+// the register's low bits and jump elsewhere.
+void TestTransfer2::registerTheUnitLacksNotSent()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(bool, fromDataFile);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    const QString beyond = kind == UnitKind::FourAxis ? QStringLiteral("51500") : QStringLiteral("54");
+    RawSql(rig.table.FilePath(), {QStringLiteral("UPDATE %1 SET X_CMD = 'JMP', X_DAT = '%2' WHERE Pos = 5")
+                                      .arg(ProgramTableName(kind), beyond)});
+    if (fromDataFile) {
+        const QString file = rig.home.file(QStringLiteral("jump.zqd"));
+        QCOMPARE(SaveDataFile(file), std::nullopt);
+        QVERIFY(rig.put(5, 0, ClipRow{}));
+        QCOMPARE(LoadDataFile(file).notLoaded, QStringList());
+    }
+    QCOMPARE(rig.axis(5, 0), (ClipRow{"JMP", beyond, "", "", ""}));
+    rig.sim->control(QStringLiteral("reg X 5 C1000001"));
+    QVERIFY(rig.sim->sync());
+    rig.sim->clearLog();
+
+    if (kind == UnitKind::TwoAxis) {
+        runMenu(*rig.main, true, 1);
+    } else {
+        rig.main->mnuZT260DoProgItem[1]->trigger();
+        frmSendPrg *w = SendPrgWindow();
+        QVERIFY(w);
+        w->AllOpt[0]->click();
+        w->Start_botton->click();
+    }
+    const QString last = kind == UnitKind::FourAxis ? QStringLiteral("1999") : QStringLiteral("53");
+    QCOMPARE(rig.dialogs.texts(),
+             (QStringList{QStringLiteral("ERROR :: X axis / Reg No. 5\nDATA \"%1\" of JMP cannot be sent: it names "
+                                         "register %1, and the unit's registers are 0 to %2.\nNothing was sent.")
+                              .arg(beyond, last),
+                          "Download Error!!"}));
+    QVERIFY(rig.received().filter(kind == UnitKind::TwoAxis ? QStringLiteral("IXS") : QStringLiteral("PRX")).isEmpty());
+    QCOMPARE(rig.sim->registerWord('X', 5), std::optional<quint32>(0xC1000001));
+}
+
+void TestTransfer2::editorDownloadAfterAFailedRead_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addRow("2-axis editor") << UnitKind::TwoAxis;
+    QTest::addRow("4-axis editor") << UnitKind::FourAxis;
+}
+
+// An open editor whose reading of the table failed (another program held
+// it when an upload asked the editor to read it again) shows nothing and
+// sends nothing: its DownLoad reads the table again first and goes on only
+// once the editor shows it, so what goes out is what the operator sees.
+void TestTransfer2::editorDownloadAfterAFailedRead()
+{
+    QFETCH(UnitKind, kind);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    const QStringList cmds{"INC", "INC", "INC", "END"};
+    const QStringList dats{"100", "200", "300", ""};
+    for (int reg = 0; reg < 4; ++reg)
+        QVERIFY(rig.put(reg, 0, {cmds[reg], dats[reg], "", "", ""}));
+    ProgramGridModel *grid = nullptr;
+    QAction *download = nullptr;
+    if (kind == UnitKind::TwoAxis) {
+        frmPrgEdit *editor = ShowPrgEdit();
+        QVERIFY(editor && QTest::qWaitForWindowActive(editor));
+        grid = &editor->logic.model;
+        download = editor->DownLoad;
+    } else {
+        frmPrgEdit2 *editor = ShowPrgEdit2();
+        QVERIFY(editor && QTest::qWaitForWindowActive(editor));
+        grid = &editor->logic.model;
+        download = editor->DownLoad;
+    }
+    const QString unread = ProgramHeldText(rig.table.FilePath());
+    auto shown = [&] {
+        QStringList rows;
+        for (int reg = 0; reg < 4; ++reg)
+            rows << grid->Text(RowOfRegister(reg), 1) + u' ' + grid->Text(RowOfRegister(reg), 2);
+        return rows;
+    };
+    const QStringList program{"INC 100", "INC 200", "INC 300", "END "};
+    QCOMPARE(shown(), program);
+
+    HeldLock lock(rig.table.FilePath(), LockKind::Exclusive);
+    QVERIFY(lock.held());
+    rig.table.RequestRefresh();
+    QCOMPARE(rig.dialogs.texts(), QStringList{unread});
+    QCOMPARE(shown(), (QStringList{" ", " ", " ", " "}));
+    rig.sim->clearLog();
+    download->trigger();
+    QCOMPARE(rig.dialogs.texts(), (QStringList{unread, unread}));
+    QVERIFY(!SendPrgWindow());
+    QCOMPARE(rig.received(), QStringList());
+
+    lock.release();
+    rig.dialogs.clear();
+    QStringList shownAtQuestion;
+    rig.dialogs.onShow = [&](const QString &text) {
+        if (text == u"Start DownLoad ?")
+            shownAtQuestion = shown();
+    };
+    download->trigger();
+    rig.dialogs.onShow = {};
+    QCOMPARE(shown(), program);
+    if (kind == UnitKind::TwoAxis) {
+        QCOMPARE(shownAtQuestion, program);
+        QCOMPARE(rig.dialogs.texts(), (QStringList{"Start DownLoad ?", "Download Complete!!"}));
+        QCOMPARE(programLines(rig.received()).mid(0, 4),
+                 (QStringList{"IXS X0,00000064", "IXS X1,000000C8", "IXS X2,0000012C", "IXS X3,FF000000"}));
+    } else {
+        QCOMPARE(rig.dialogs.texts(), QStringList());
+        QVERIFY(SendPrgWindow());
+        SendPrgWindow()->close();
+    }
 }
 
 QTEST_MAIN(TestTransfer2)
