@@ -1150,7 +1150,7 @@ void TestTransfer2::downloadUnderLock()
     QFETCH(QString, outcome);
     TransferRig rig(kind);
     QVERIFY(rig.connect());
-    sendableParameters();
+    SendableParameters();
     QVERIFY(rig.put(0, 0, {"JMP", "5", "", "", ""}));
     frmPrgEdit *editor = entry == u"editor" ? ShowPrgEdit() : nullptr;
     // The editor shows the program before the lock is taken.
