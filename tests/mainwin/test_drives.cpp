@@ -302,10 +302,10 @@ void TestDrives::stopPausesEveryAxisBeforeAsking()
     w->Timer1->stop();
     QString wireAtQuestion;
     bool monitorAtQuestion = false;
-    m_rig->dialogs.onShown([&](const ShownBox &) {
+    m_rig->dialogs.onShow = [&](const QString &) {
         wireAtQuestion = m_rig->wire();
         monitorAtQuestion = w->Timer1->isActive();
-    });
+    };
     m_rig->dialogs.answer(MsgResult::Ok);
     w->PrgStop->click();
     QCOMPARE(m_rig->dialogs.texts(), QStringList{"Do you finish an Program drive? ( X-axis )"});

@@ -8,28 +8,27 @@ ScriptedDialogs::~ScriptedDialogs() { SetDialogs(nullptr); }
 MsgResult ScriptedDialogs::message(const QString &text, const QString &title,
                                    MsgButtons buttons, MsgIcon)
 {
-    if (onShow)
-        onShow(text);
-    m_shown.append({ShownBox::Message, text, title, buttons, {}});
-    if (m_onShown)
-        m_onShown(m_shown.last());
+    record({ShownBox::Message, text, title, buttons, {}});
     return next(buttons);
 }
 
 void ScriptedDialogs::tell(const QString &text, const QString &title, MsgIcon)
 {
-    m_shown.append({ShownBox::Message, text, title, MsgButtons::Ok, {}, false});
-    if (m_onShown)
-        m_onShown(m_shown.last());
+    record({ShownBox::Message, text, title, MsgButtons::Ok, {}, false});
 }
 
 void ScriptedDialogs::ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon,
                           const std::function<void(MsgResult)> &then)
 {
-    m_shown.append({ShownBox::Message, text, title, buttons, {}, false});
-    if (m_onShown)
-        m_onShown(m_shown.last());
+    record({ShownBox::Message, text, title, buttons, {}, false});
     then(next(buttons));
+}
+
+void ScriptedDialogs::record(const ShownBox &box)
+{
+    if (onShow)
+        onShow(box.text);
+    m_shown.append(box);
 }
 
 MsgResult ScriptedDialogs::next(MsgButtons buttons)

@@ -42,16 +42,14 @@ public:
     void ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
              const std::function<void(MsgResult)> &then) override;
 
-    // Runs with the text of each message box as it is shown, before it is
-    // answered: a test looks at the program's state while the box is up.
+    // Runs with the text of each message box as it is shown (one that waits
+    // or one that blocks nothing), before it is answered: a test looks at
+    // the program's state while the box is up.
     std::function<void(const QString &text)> onShow;
 
     void answer(MsgResult r) { m_answers.append(r); }
     void answerInput(const std::optional<QString> &text) { m_inputs.append(text); }
     void answerModal(std::function<void(QDialog &)> act) { m_modal.append(std::move(act)); }
-    // Called with each box as it is shown, before it is answered: what
-    // stands at that moment.
-    void onShown(std::function<void(const ShownBox &)> hook) { m_onShown = std::move(hook); }
     // Used when no preset answer is left: Ok, Yes (Yes/No boxes) or Retry.
     void setDefault(MsgResult r) { m_default = r; m_hasDefault = true; }
 
@@ -61,13 +59,13 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
+    void record(const ShownBox &box);
     MsgResult next(MsgButtons buttons);
 
     QList<ShownBox> m_shown;
     QList<MsgResult> m_answers;
     QList<std::optional<QString>> m_inputs;
     QList<std::function<void(QDialog &)>> m_modal;
-    std::function<void(const ShownBox &)> m_onShown;
     MsgResult m_default = MsgResult::Ok;
     bool m_hasDefault = false;
 };
