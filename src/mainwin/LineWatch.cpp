@@ -100,7 +100,7 @@ QString UnitConditionText(int16_t status, int axis)
     return {};
 }
 
-QStringList EveryErrorMessage()
+QList<QStringList> ErrorMessageParts()
 {
     // Every name a transfer that holds the line goes by, none included.
     const QStringList transfers{QString(),
@@ -133,11 +133,8 @@ QStringList EveryErrorMessage()
     for (int axis = 0; axis < kAxes; ++axis)
         for (int16_t status : {0x01, 0x02, 0x80})
             conditions << UnitConditionText(status, axis);
-    QStringList texts;
+    QStringList troubles;
     for (LineTrouble trouble : {LineTrouble::None, LineTrouble::NoReply, LineTrouble::Closed})
-        for (const QString &refusal : refusals)
-            for (const QString &speedRefusal : speedRefusals)
-                for (const QString &condition : conditions)
-                    texts << ErrorMessageText(trouble, condition, refusal, speedRefusal);
-    return texts;
+        troubles << ErrorMessageText(trouble, {}, {}, {});
+    return {troubles, refusals, speedRefusals, conditions};
 }

@@ -68,8 +68,9 @@ QString StopNotSentText(const QString &what, bool portOpen);
 // byte of `axis` (X LIMIT+, X LIMIT-, X ALARM); empty when it shows none.
 QString UnitConditionText(int16_t status, int axis);
 
-// Every text the display can be given, each at its longest: each trouble
-// of the line with each refusal (for a running transfer, or naming the
-// transfer window that keeps the line), each jog speed refusal and each
-// limit or alarm message.
-QStringList EveryErrorMessage();
+// Every text the display can be given, each at its longest, in the parts
+// ErrorMessageText stacks: the troubles of the line, the refusals (for a
+// running transfer, or naming the transfer window that keeps the line, and
+// the stops not sent), the jog speed refusals and the limit or alarm
+// messages; each part holds the empty text too.
+QList<QStringList> ErrorMessageParts();

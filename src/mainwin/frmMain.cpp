@@ -402,7 +402,7 @@ void frmMain::buildControls()
     auto *fl = new QVBoxLayout(Frame7);
     Label22 = label(QString(), "Label22");
     // Room for the longest note from the start: a note never moves a control.
-    KeepRoomForTexts(Label22, EveryErrorMessage);
+    KeepRoomForTexts(Label22, ErrorMessageParts);
     fl->addWidget(Label22);
     runRow->addWidget(Frame7, 1);
     outer->addLayout(runRow);

@@ -56,8 +56,8 @@ private:
 class RoomKeeper : public QObject
 {
 public:
-    RoomKeeper(QLabel *label, std::function<QStringList()> texts)
-        : QObject(label), m_label(label), m_texts(std::move(texts))
+    RoomKeeper(QLabel *label, std::function<QList<QStringList>()> parts)
+        : QObject(label), m_label(label), m_parts(std::move(parts))
     {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -91,18 +91,34 @@ private:
         twin.setContentsMargins(m_label->contentsMargins());
         twin.setFrameStyle(m_label->frameStyle());
         const int width = m_label->testAttribute(Qt::WA_Resized) ? m_label->width() : QWIDGETSIZE_MAX;
-        int height = 0;
-        for (const QString &text : m_texts())
-            if (!text.isEmpty()) {
-                twin.setText(text);
-                height = std::max(height, twin.heightForWidth(width));
-            }
+        // A wrapped text is as tall as its lines, and the lines of a stack
+        // are those of its texts: the tallest text of each part, stacked,
+        // is the tallest stack. Measuring each text once spares measuring
+        // every stack the parts can make.
+        auto heightOf = [&twin, width](const QString &text) {
+            twin.setText(text);
+            return twin.heightForWidth(width);
+        };
+        QStringList tallest;
+        for (const QStringList &part : m_parts()) {
+            QString chosen;
+            int chosenHeight = 0;
+            for (const QString &text : part)
+                if (!text.isEmpty())
+                    if (const int h = heightOf(text); h > chosenHeight) {
+                        chosenHeight = h;
+                        chosen = text;
+                    }
+            if (!chosen.isEmpty())
+                tallest << chosen;
+        }
+        const int height = tallest.isEmpty() ? 0 : heightOf(tallest.join(u'\n'));
         if (height > 0 && height != m_label->minimumHeight())
             m_label->setFixedHeight(height);
     }
 
     QLabel *m_label;
-    std::function<QStringList()> m_texts;
+    std::function<QList<QStringList>()> m_parts;
 };
 
 BoxFitter *fitterOf(const QLineEdit *box)
@@ -188,8 +204,8 @@ QStringList EveryDigit(const QStringList &shapes)
     return out;
 }
 
-void KeepRoomForTexts(QLabel *label, std::function<QStringList()> texts)
+void KeepRoomForTexts(QLabel *label, std::function<QList<QStringList>()> parts)
 {
-    if (label && texts)
-        new RoomKeeper(label, std::move(texts));
+    if (label && parts)
+        new RoomKeeper(label, std::move(parts));
 }

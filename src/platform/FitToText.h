@@ -27,11 +27,13 @@ void FitBoxWidth(QLineEdit *box, WidestTexts texts, int designWidth = 0);
 // Measures a fitted box again, after what decides its texts has changed.
 void RefitBoxWidth(QLineEdit *box);
 
-// Keeps `label` as tall as the tallest of `texts` needs at the label's
-// width, its lines wrapped there, whatever text it shows: a text shown never
-// moves the controls around it, and no text makes its window wider. The
-// texts are measured again when the label's width, font or style changes.
-void KeepRoomForTexts(QLabel *label, std::function<QStringList()> texts);
+// Keeps `label` as tall as the tallest text it can show needs at the
+// label's width, its lines wrapped there: a text shown never moves the
+// controls around it, and no text makes its window wider. The label shows
+// at most one text of each of `parts`, one under another (the non-empty
+// ones joined by line breaks). The texts are measured again when the
+// label's width, font or style changes.
+void KeepRoomForTexts(QLabel *label, std::function<QList<QStringList>()> parts);
 
 // The size a cell of `view` needs to draw `text` whole, its grid line
 // included.

@@ -60,6 +60,26 @@
 
 namespace {
 
+// Whether `note` is one text of each of `parts` (from `from` on), the
+// non-empty ones one under another: a note the frame keeps room for.
+bool stackOfParts(const QString &note, const QList<QStringList> &parts, qsizetype from = 0)
+{
+    if (from == parts.size())
+        return note.isEmpty();
+    for (const QString &text : parts[from]) {
+        if (text.isEmpty()) {
+            if (stackOfParts(note, parts, from + 1))
+                return true;
+        } else if (note == text) {
+            if (stackOfParts({}, parts, from + 1))
+                return true;
+        } else if (note.startsWith(text + u'\n') && stackOfParts(note.mid(text.size() + 1), parts, from + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The screen of the test and the largest a window may need: its width, and
 // its height less 40 px for a title bar.
 constexpr int kScreenWidth = 1280;
@@ -811,7 +831,7 @@ void TestLayout::notesMoveNoControl()
         QVERIFY(!m_main->MayWriteOrTell(LineUser::Manual, kJogNotSent));
     const QString note = m_main->Label22->text();
     QVERIFY(!note.isEmpty());
-    QVERIFY(EveryErrorMessage().contains(note));
+    QVERIFY(stackOfParts(note, ErrorMessageParts()));
     settle();
 
     QCOMPARE(area->horizontalScrollBar()->maximum() + area->verticalScrollBar()->maximum(), barsBefore);
