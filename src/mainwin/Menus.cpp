@@ -5,6 +5,7 @@
 #include "mainwin/SmallDialogs.h"
 #include "mainwin/frmMain.h"
 #include "link/LineOwner.h"
+#include "link/LinePort.h"
 #include "link/MonitorHold.h"
 #include "mainwin/frmIo.h"
 #include "params/frmDataGrid1.h"
@@ -40,8 +41,16 @@ void frmMain::wireMenus()
         connect(mnuOptionItem[i], &QAction::triggered, this, [this, i] { mnuOptionItem_Click(i); });
     connect(mnuhelpItem[0], &QAction::triggered, this, [this] { mnuhelpItem_Click(0); });
     for (int i = 0; i < 5; ++i) {
-        connect(mnuZT260UpParamItem[i], &QAction::triggered, this, [this, i] { mnuZT260UpParamItem_Click(i); });
-        connect(mnuZT260DoParamItem[i], &QAction::triggered, this, [this, i] { mnuZT260DoParamItem_Click(i); });
+        // Chosen from the menu, a parameter transfer on a closed port says
+        // why nothing happens, as the grid's transfer menus do.
+        connect(mnuZT260UpParamItem[i], &QAction::triggered, this, [this, i] {
+            if (PortOpenOrTell())
+                mnuZT260UpParamItem_Click(i);
+        });
+        connect(mnuZT260DoParamItem[i], &QAction::triggered, this, [this, i] {
+            if (PortOpenOrTell())
+                mnuZT260DoParamItem_Click(i);
+        });
         connect(mnuZT260DoProgItem[i], &QAction::triggered, this, [this, i] { mnuZT260DoProgItem_Click(i); });
         connect(mnuZT260UpProgitem[i], &QAction::triggered, this, [this, i] { mnuZT260UpProgitem_Click(i); });
     }

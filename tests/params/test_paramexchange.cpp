@@ -787,6 +787,12 @@ void TestParamExchange::portClosed()
     QVERIFY(!m_main->Timer1->isActive());
     QVERIFY(LoadedMessageWindow() == nullptr);
     QCOMPARE(m_dialogs->texts(), QStringList());
+    // Chosen from the menu, each says why nothing happens.
+    m_main->mnuZT260UpParamItem[0]->trigger();
+    m_main->mnuZT260DoParamItem[2]->trigger();
+    QCOMPARE(m_dialogs->texts(), (QStringList{"The port is not open.", "The port is not open."}));
+    QVERIFY(!m_main->Timer1->isActive());
+    QVERIFY(LoadedMessageWindow() == nullptr);
 }
 
 void TestParamExchange::secondTransferRefused()
