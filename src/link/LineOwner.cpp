@@ -102,7 +102,7 @@ QString TransferEndedText(const QString &name, const QString &holds)
     return text;
 }
 
-bool EndTransferBeforeClosing(const std::function<void()> &close)
+bool EndTransferBeforeClosing(const std::function<void()> &close, const std::function<void()> &closing)
 {
     if (!TransferRunning())
         return true;
@@ -112,10 +112,12 @@ bool EndTransferBeforeClosing(const std::function<void()> &close)
     endQuestionOpen = true;
     const int asked = holdNumber;
     AskThen(EndTransferQuestion(runningName()), MsgButtons::YesNo, {}, MsgIcon::Question,
-            [close, asked](MsgResult answer) {
+            [close, closing, asked](MsgResult answer) {
                 endQuestionOpen = false;
                 if (answer != MsgResult::Yes)
                     return;
+                if (closing)
+                    closing();
                 // Ended meanwhile (it has told how): the program closes, or
                 // asks again for a transfer begun since.
                 if (!TransferRunning() || holdNumber != asked) {

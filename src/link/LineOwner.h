@@ -105,10 +105,12 @@ bool MayChangeTransferData(const QString &outcome = QStringLiteral("nothing was 
 
 // Closing the program while a transfer runs: the operator is asked whether
 // to end it, naming it, in a box that does not hold the transfer. No: the
-// transfer goes on whole. Yes: it ends as its Cancel ends it, tells what the
-// unit or the tables now hold, and then `close` runs. True when no transfer
-// runs: the caller closes now; false: not now (`close` may follow).
-bool EndTransferBeforeClosing(const std::function<void()> &close);
+// transfer goes on whole. Yes: `closing` runs at once (what may not wait for
+// the operator to read how the transfer ended), the transfer ends as its
+// Cancel ends it, tells what the unit or the tables now hold, and then
+// `close` runs. True when no transfer runs: the caller closes now; false:
+// not now (`close` may follow).
+bool EndTransferBeforeClosing(const std::function<void()> &close, const std::function<void()> &closing = {});
 // Whether the operator asked the running transfer to end: its loops end it
 // before their next command (the one in flight finished and kept).
 bool TransferEndAsked();

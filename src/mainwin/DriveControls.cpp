@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -175,6 +176,11 @@ void frmMain::PrgStop_Click()
     if (!notSent.isEmpty())
         TellStopNotSent(StopName(kDriveStopName, notSent));
 
+    // Stop is within reach under its own question: pressed there it pauses
+    // what runs, and the question standing is the one to answer.
+    if (m_askingDriveEnd)
+        return;
+    const QScopedValueRollback<bool> asking(m_askingDriveEnd, true);
     for (const Paused &p : paused) {
         const int a = p.axis;
         const bool index = p.index;

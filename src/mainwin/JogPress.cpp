@@ -15,6 +15,14 @@ bool clicksButton(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
 }
+
+// The keys that take a stop: those that click a button, and Return and
+// Enter, which act on the focused button; a stop that goes out by mistake
+// moves nothing.
+bool takesStop(const QKeyEvent *event)
+{
+    return clicksButton(event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 } // namespace
 
 JogPress::JogPress(frmMain *window, QObject *parent) : QObject(parent), m_window(window)
@@ -200,7 +208,7 @@ bool JogPress::stopButtonEvent(QAbstractButton *button, QEvent *event, const std
         return true;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!clicksButton(key))
+        if (!takesStop(key))
             return false;
         if (!isRepeat(key))
             pressStop(button, stop);
@@ -208,7 +216,7 @@ bool JogPress::stopButtonEvent(QAbstractButton *button, QEvent *event, const std
     }
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!clicksButton(key))
+        if (!takesStop(key))
             return false;
         if (!key->isAutoRepeat()) {
             noteRelease(key);

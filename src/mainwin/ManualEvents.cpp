@@ -2,6 +2,7 @@
 
 #include "mainwin/JogPress.h"
 #include "mainwin/frmMain.h"
+#include "platform/StopReach.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -30,6 +31,8 @@ void ManualEvents::watchStop(QAbstractButton *button, std::function<void()> stop
     QObject::connect(button, &QAbstractButton::clicked, this, stop);
     m_stops.insert(button, std::move(stop));
     button->installEventFilter(this);
+    // No box or popup stands between the operator and a stop.
+    KeepInReach(button);
 }
 
 bool ManualEvents::controlEvent(QObject *watched, QEvent *event)

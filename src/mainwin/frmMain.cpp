@@ -90,7 +90,7 @@ void frmMain::KeepFocusOffMotion(QPushButton *safe)
     const QWidget *now = focusWidget();
     if (now && !startsMotion(now))
         return;
-    // A stray Return or Escape on a STOP button sends nothing; with the
+    // A stray key on a STOP button at most stops the axis; with the
     // buttons out of use the focus rests on the window itself.
     if (!safe || !safe->isEnabled())
         safe = X_STOP_SW;
@@ -111,8 +111,9 @@ bool frmMain::CloseProgram()
 {
     // A running transfer ends only as the operator chooses: asked first, it
     // goes on whole or ends as its Cancel ends it, and tells what it did;
-    // the program closes after that.
-    if (!EndTransferBeforeClosing([this] { CloseProgram(); }))
+    // the program closes after that. What moves stops as soon as the
+    // operator has chosen to close, not once the end has been read.
+    if (!EndTransferBeforeClosing([this] { CloseProgram(); }, [this] { StopHeldMotion(); }))
         return false;
     // What moves by a press held or a jog never stopped is stopped before
     // anything else, then nothing typed is dropped without a word: it is

@@ -370,6 +370,7 @@ private:
     bool WriteStop(const QStringList &writes);   // false at the first write the line does not take
     void TellStopNotSent(const QString &what);
     ManualEvents *m_manualEvents = nullptr;   // and the owner of the motion buttons' presses
+    bool m_askingDriveEnd = false;   // Stop's question whether to end a paused drive stands
     std::array<bool, kAxes> m_jogUnstopped{};   // a jog line went out and no stop of its axis since
     // The status queries written when each axis's program drive was started.
     std::array<quint64, kAxes> m_statusAskedAtStart{};

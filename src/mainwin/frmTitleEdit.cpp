@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EntryEditing.h"
 #include "platform/FitToText.h"
+#include "platform/StopReach.h"
 #include "shared/EntryChecks.h"
 #include "shared/RefusalText.h"
 #include "shared/Shared.h"
@@ -130,5 +131,5 @@ void frmTitleEdit::Text1_KeyPress(int &key)
 void EditIoTitle(QWidget *parent)
 {
     frmTitleEdit dialog(parent);
-    dialog.exec();
+    WaitForAnswer(dialog);
 }

@@ -2,13 +2,13 @@
 
 #include "platform/HeldKeys.h"
 #include "platform/OwnerWindow.h"
+#include "platform/StopReach.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-
-#include <memory>
+#include <QPointer>
 
 namespace {
 DialogService *installed = nullptr;
@@ -103,6 +103,9 @@ MsgResult resultOf(int button, MsgButtons buttons)
     }
 }
 
+// Marks a box that blocks no window.
+constexpr char kFreeBox[] = "ztFreeBox";
+
 // A box that blocks no window: over the main window, which stays usable,
 // and gone once answered.
 QMessageBox *makeFreeBox(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)
@@ -110,7 +113,19 @@ QMessageBox *makeFreeBox(const QString &text, const QString &title, MsgButtons b
     QMessageBox *box = makeBox(OwnerWindow() ? OwnerWindow() : QApplication::activeWindow(), text, title, buttons, icon);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
+    box->setProperty(kFreeBox, true);
     return box;
+}
+
+// The window a waiting box stands over: the active one, but not a box that
+// blocks nothing, which goes as soon as it is answered and would take the
+// waiting box with it; then the window that one stands over.
+QWidget *waitingBoxParent()
+{
+    QWidget *w = QApplication::activeWindow();
+    while (w && w->property(kFreeBox).toBool())
+        w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return w;
 }
 } // namespace
 
@@ -128,7 +143,7 @@ void SetDialogs(DialogService *service)
 int DialogService::modal(QDialog &dialog)
 {
     IgnoreKeysHeldBefore(&dialog);
-    return dialog.exec();
+    return WaitForAnswer(dialog);
 }
 
 void DialogService::tell(const QString &text, const QString &title, MsgIcon icon)
@@ -203,8 +218,14 @@ void AskThen(const QString &text, MsgButtons buttons, const QString &title, MsgI
 MsgResult QtDialogs::message(const QString &text, const QString &title,
                              MsgButtons buttons, MsgIcon icon)
 {
-    std::unique_ptr<QMessageBox> box(makeBox(QApplication::activeWindow(), text, title, buttons, icon));
-    return resultOf(box->exec(), buttons);
+    // The window it stands over may still go while it waits (a transfer's
+    // window closing): the box goes with it, answered by its cancelling
+    // answer.
+    QPointer<QMessageBox> box(makeBox(waitingBoxParent(), text, title, buttons, icon));
+    const int answer = WaitForAnswer(*box);
+    const MsgResult result = box ? resultOf(answer, buttons) : cancelling(buttons);
+    delete box;
+    return result;
 }
 
 void QtDialogs::tell(const QString &text, const QString &title, MsgIcon icon)
@@ -226,12 +247,13 @@ void QtDialogs::ask(const QString &text, const QString &title, MsgButtons button
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title,
                                         const QString &defaultText, const InputCheck &check)
 {
-    CheckedInputDialog box(QApplication::activeWindow(), check);
-    IgnoreKeysHeldBefore(&box);
-    box.setWindowTitle(title);
-    box.setLabelText(prompt);
-    box.setTextValue(defaultText);
-    if (box.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return box.textValue();
+    QPointer<CheckedInputDialog> box(new CheckedInputDialog(waitingBoxParent(), check));
+    IgnoreKeysHeldBefore(box);
+    box->setWindowTitle(title);
+    box->setLabelText(prompt);
+    box->setTextValue(defaultText);
+    const bool accepted = WaitForAnswer(*box) == QDialog::Accepted && box;
+    const std::optional<QString> answer = accepted ? std::optional<QString>(box->textValue()) : std::nullopt;
+    delete box;
+    return answer;
 }

@@ -36,7 +36,7 @@ private slots:
 
 private:
     // The focus is on no jog or drive start button, and Return and Escape
-    // on it send nothing.
+    // on it start nothing (on a STOP, Return stops its axis).
     void checkSafeFocus();
     QList<QWidget *> motionButtons() const;
     bool waitActive(QWidget *w) { return QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs); }
@@ -73,7 +73,9 @@ void TestFocus::checkSafeFocus()
     m_rig->wire();
     QTest::keyClick(f, Qt::Key_Return);
     QTest::keyClick(f, Qt::Key_Escape);
-    QCOMPARE(m_rig->wire(), QString());
+    const QStringList sent = m_rig->wire().split(u'|', Qt::SkipEmptyParts);
+    for (const QString &line : sent)
+        QVERIFY2(line.startsWith(QStringLiteral("STO ")), qPrintable(line));
 }
 
 void TestFocus::focusStaysOffMotion_data()
@@ -197,8 +199,8 @@ void TestFocus::clickLeavesNoFocusOnMotion()
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
         QTest::keyClick(f, key);
         const QString sent = m_rig->wire();
-        // Space clicks a STOP button: a stop, never a motion.
-        QVERIFY2(sent.isEmpty() || (key == Qt::Key_Space && f == stop && sent.startsWith(QStringLiteral("STO "))),
+        // Space and Return take a STOP button: a stop, never a motion.
+        QVERIFY2(sent.isEmpty() || (key != Qt::Key_Escape && f == stop && sent.startsWith(QStringLiteral("STO "))),
                  qPrintable(sent));
     }
 }

@@ -13,6 +13,8 @@
 #include "program/ProgramTable.h"
 #include "StopRoads.h"
 #include "platform/AppInfo.h"
+#include "platform/StopReach.h"
+#include "platform/Dialogs.h"
 #include "platform/ControlEvents.h"
 #include "platform/Controls.h"
 #include "platform/EventPump.h"
@@ -29,6 +31,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QSpontaneKeyEvent>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QtTest>
 
 #include <functional>
@@ -88,6 +93,8 @@ private slots:
     void stopWrittenWithinItsEvent();
     void stopGoesOutWhenTheHandLeaves_data();
     void stopGoesOutWhenTheHandLeaves();
+    void stopsWithinReach_data();
+    void stopsWithinReach();
     void stopOnAClosedLineIsTold_data();
     void stopOnAClosedLineIsTold();
     void closingStopsWhatIsHeld_data();
@@ -1083,6 +1090,92 @@ void TestJog::stopGoesOutWhenTheHandLeaves()
     w->ProgramPaused[0] = 0;
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(m_rig->wire(), line);
+}
+
+void TestJog::stopsWithinReach_data()
+{
+    QTest::addColumn<QString>("over");
+    for (const char *over : {"message box", "question", "input box", "File menu", "context menu"})
+        QTest::newRow(over) << QString::fromLatin1(over);
+}
+
+// Whatever stands over the main window, its stops stay within reach. Under
+// a box that waits for its answer, X STOP and the drive Stop act at once,
+// while the rest of the window takes nothing: a jog button, the menus' keys,
+// the window's close. A click on X STOP outside an open popup closes the
+// popup and stops X as well.
+void TestJog::stopsWithinReach()
+{
+    QFETCH(QString, over);
+    frmMain *w = m_rig->w;
+    QVERIFY(showWithXTicked());
+    setMode(Continuous);
+    w->ProgramActive[0] = 1;
+    QTest::mouseClick(w->XP_SW, Qt::LeftButton);
+    QVERIFY(m_rig->wire().endsWith(QStringLiteral("JOG +X|")));
+
+    const bool popup = over.endsWith(u"menu");
+    static bool ended;
+    ended = false;
+    SetEndProgramHook([] { ended = true; });
+    QString underIt;
+    bool stillThere = false;
+    bool menuOpened = false;
+    bool acted = false;
+    auto act = [&] {
+        acted = true;
+        if (!popup) {
+            QTest::mouseClick(w->XP_SW, Qt::LeftButton);
+            QTest::keyClick(w->X_STOP_SW, Qt::Key_F, Qt::AltModifier);
+            menuOpened = QApplication::activePopupWidget() != nullptr;
+            // The window manager's close of the main window.
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            qApp->notify(w, &close);
+        }
+        QTest::mouseClick(w->X_STOP_SW, Qt::LeftButton);
+        if (!popup)
+            QTest::mouseClick(w->PrgStop, Qt::LeftButton);
+        underIt = m_rig->wire();
+        stillThere = w->isVisible() && (popup ? !QApplication::activePopupWidget() : WaitingBox() != nullptr);
+        if (QWidget *box = WaitingBox())
+            QMetaObject::invokeMethod(box, [box] { static_cast<QDialog *>(box)->accept(); }, Qt::QueuedConnection);
+    };
+    QtDialogs boxes;
+    if (over == u"File menu") {
+        QTest::mouseClick(w->menuBar(), Qt::LeftButton, {}, w->menuBar()->actionGeometry(w->mnufile->menuAction()).center());
+        QVERIFY(QApplication::activePopupWidget());
+        act();
+    } else {
+        QTimer::singleShot(0, w, [&] {
+            if (over == u"context menu") {
+                QTimer::singleShot(0, w, act);
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), w->Text10->mapToGlobal(QPoint(5, 5)));
+                QCoreApplication::sendEvent(w->Text10, &menu);
+            } else {
+                act();
+            }
+        });
+        if (over == u"message box")
+            boxes.message(QStringLiteral("A note."), QStringLiteral("Message"), MsgButtons::Ok, MsgIcon::None);
+        else if (over == u"question")
+            boxes.message(QStringLiteral("A question?"), QStringLiteral("Message"), MsgButtons::YesNo, MsgIcon::Question);
+        else if (over == u"input box")
+            boxes.input(QStringLiteral("A value?"), QStringLiteral("Message"), QStringLiteral("1"), {});
+        else
+            QVERIFY(WaitUntil([&] { return acted; }, kEventWaitMs) == WaitResult::Done);
+    }
+    SetEndProgramHook(nullptr);
+    QVERIFY(acted);
+    QVERIFY(!ended);
+    QCOMPARE(underIt, popup ? QStringLiteral("STO X|") : QStringLiteral("STO X|PST X|"));
+    QVERIFY(stillThere);
+    QVERIFY(!menuOpened);
+    QVERIFY(!WaitingBox());
+    QVERIFY(!QApplication::activePopupWidget());
+    // Once the box has gone, the window takes the operator's input again.
+    QTest::mouseClick(w->XP_SW, Qt::LeftButton);
+    QVERIFY(m_rig->wire().endsWith(QStringLiteral("JOG +X|")));
 }
 
 void TestJog::stopOnAClosedLineIsTold_data()

@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Lamp.h"
 #include "platform/RuntimeFolder.h"
+#include "platform/StopReach.h"
 #include "platform/EventPump.h"
 #include "platform/Timer.h"
 #include "platform/UpDown.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QPointer>
+#include <QAbstractButton>
 #include <QtTest>
 
 #include <cerrno>
@@ -88,6 +91,7 @@ private slots:
     void boxTitles();
     void qtInputBoxKeepsRefusedText_data();
     void qtInputBoxKeepsRefusedText();
+    void waitingBoxOutlivesAFreeBox();
     void boxTakesNoKeyHeldBefore_data();
     void boxTakesNoKeyHeldBefore();
     void filtersSkipUnusableControls_data();
@@ -337,7 +341,7 @@ public:
         m_since.start();
         m_tick.setInterval(10);
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            auto *top = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *top = qobject_cast<QDialog *>(WaitingBox());
             if (!top)
                 return;
             if (m_since.hasExpired(kEventWaitMs)) {
@@ -355,6 +359,37 @@ private:
     QTimer m_tick;
 };
 } // namespace
+
+// A box that waits, opened while a box that blocks nothing is the active
+// window, does not stand on that one: answered and gone meanwhile, it takes
+// nothing with it, and the waiting box stays for its own answer.
+void TestPlatform::waitingBoxOutlivesAFreeBox()
+{
+    QtDialogs boxes;
+    boxes.tell(QStringLiteral("A note."), QStringLiteral("Message"), MsgIcon::None);
+    QPointer<QWidget> note;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->text() == u"A note.")
+            note = box;
+    QVERIFY(note);
+    note->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == note; }, kEventWaitMs));
+
+    bool standing = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *waiting = WaitingBox();
+        note->close();
+        const bool gone = QTest::qWaitFor([&] { return note.isNull(); }, kEventWaitMs);
+        standing = gone && WaitingBox() == waiting && waiting && waiting->isVisible();
+        if (auto *box = qobject_cast<QMessageBox *>(WaitingBox()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    const MsgResult answer =
+        boxes.message(QStringLiteral("A question?"), QStringLiteral("Message"), MsgButtons::YesNo, MsgIcon::Question);
+    QVERIFY(standing);
+    QCOMPARE(answer, MsgResult::Yes);
+    QVERIFY(!WaitingBox());
+}
 
 void TestPlatform::qtInputBoxKeepsRefusedText_data()
 {

@@ -15,6 +15,7 @@
 #include "mainwin/frmMain.h"
 #include "params/frmDataGrid1.h"
 #include "params/frmScaleSetup.h"
+#include "platform/StopReach.h"
 #include "platform/AppInfo.h"
 #include "platform/MSComm.h"
 #include "platform/frmMessage.h"
@@ -246,6 +247,7 @@ private slots:
 
     void closeDuringTransfer_data();
     void closeDuringTransfer();
+    void closeStopsJogBeforeTellingEnd();
     void closeDuringParameterTransfer_data();
     void closeDuringParameterTransfer();
     void lineHangsUp_data();
@@ -394,6 +396,42 @@ void TestTransferEnds::closeDuringTransfer()
     } else {
         QCOMPARE(storedAtEnd, jumps(done) + QStringList(last + 1 - done, oldRow));
     }
+}
+
+// A jog the program started and never stopped is stopped as soon as the
+// operator chooses to close during a transfer: before the transfer's end is
+// told, not once that box has been read.
+void TestTransferEnds::closeStopsJogBeforeTellingEnd()
+{
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect());
+    frmMain &m = *rig.main;
+    const int last = lastOf(UnitKind::FourAxis);
+    loadJumps(rig, last + 1);
+    SetOption(m.Option2, true);   // Continuous
+    m.JogSW_Press(0);
+    m.JogSW_Release(0);
+    QVERIFY(rig.sim->sync());
+    QVERIFY(rig.sim->rxLines().contains(QStringLiteral("JOG +X")));
+
+    bool ended = false;
+    bool told = false;
+    bool stoppedWhenTold = false;
+    atProgramEnd = [&] { ended = true; };
+    SetEndProgramHook(programEnds);
+    rig.dialogs.answer(MsgResult::Yes);
+    rig.dialogs.onShow = [&](const QString &text) {
+        if (!text.contains(QStringLiteral("was ended to close the program")))
+            return;
+        told = true;
+        stoppedWhenTold = rig.sim->sync() && rig.sim->rxLines().contains(QStringLiteral("STO X"));
+    };
+    QVERIFY(transferXActing(rig, false, last, QStringLiteral("RX ") + readLine(UnitKind::FourAxis, 20),
+                            [&] { m.mnufileitem[7]->trigger(); }));
+    rig.dialogs.onShow = {};
+    QVERIFY(told);
+    QVERIFY(stoppedWhenTold);
+    QVERIFY(ended);
 }
 
 void TestTransferEnds::closeDuringParameterTransfer_data()
@@ -1039,10 +1077,10 @@ void TestTransferEnds::boxesHoldNothing()
             const QList<QMessageBox *> open = openBoxes();
             if (open.size() == 1 && open.first()->text() == told)
                 box = open.first();
-            blocksNothing = box && box->windowModality() == Qt::NonModal && !QApplication::activeModalWidget();
+            blocksNothing = box && box->windowModality() == Qt::NonModal && !WaitingBox();
         }
         if (line == u"RX PRX 85" && box) {
-            standing = box->isVisible() && !QApplication::activeModalWidget();
+            standing = box->isVisible() && !WaitingBox();
             QTest::mouseClick(m.X_STOP_SW, Qt::LeftButton);
             stopClicked = true;
         }
