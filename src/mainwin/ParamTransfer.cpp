@@ -107,14 +107,15 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index, const
     m.Link->PositionReplyPending = 0;
     m.Link->SpeedReplyPending = 0;
     m.ProgressBar1->setValue(0);
-    // Ended to close the program: what the unit or the tables now hold.
+    // Ended to close the program: what the unit or the tables now hold, and
+    // what of a chain did not follow.
     const bool whole = completed && setFailure == MSComm::NoError;
     hold.TellOnEnd([=] {
         if (download)
-            return SetLinesText(setSent, setNotSent);
-        return whole ? QStringLiteral("Every parameter asked for was read into the tables.")
-                     : QStringLiteral("The parameters read before it ended are in the tables; the others keep "
-                                      "what they held.");
+            return withRest(SetLinesText(setSent, setNotSent));
+        return withRest(whole ? QStringLiteral("Every parameter asked for was read into the tables.")
+                              : QStringLiteral("The parameters read before it ended are in the tables; the others "
+                                               "keep what they held."));
     });
     // The line is free again before the monitor resumes and before the
     // operator reads how the transfer ended.

@@ -202,8 +202,9 @@ int frmMain::ProgramUpLoad(int axis)
 }
 
 std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const QString &title,
-                                                std::shared_ptr<DownloadWords> checked)
+                                                std::shared_ptr<DownloadWords> afterParameters)
 {
+    const bool chain = download && afterParameters;
     const std::vector<int> axes = axesOf(Index);
     if (axes.empty())
         return std::nullopt;
@@ -222,7 +223,7 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
     // program it holds.
     std::shared_ptr<DownloadWords> words;
     if (download) {
-        words = checked ? std::move(checked) : std::make_shared<DownloadWords>(*table, UnitKind::TwoAxis);
+        words = chain ? std::move(afterParameters) : std::make_shared<DownloadWords>(*table, UnitKind::TwoAxis);
         if (const auto refused = words->Check(wholeProgram(axes))) {
             hold.release();
             return refuseProgram(*refused, RegisterRefusalText(*refused));
@@ -237,7 +238,9 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
 
     for (int a : axes)
         ledger.Plan(a, 0, LastRegister(UnitKind::TwoAxis));
-    hold.TellOnEnd([&ledger, download] { return ledger.HoldsText(download); });
+    hold.TellOnEnd([&ledger, download, chain] {
+        return chain ? ledger.HoldsTextAfterParameters() : ledger.HoldsText(download);
+    });
     runLedger = &ledger;
     int code = 0;
     for (int a : axes) {
@@ -265,7 +268,11 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
     // shows it.
     if (!download)
         table->RequestRefresh();
-    if (const auto closing = download ? DownloadClosing(code) : UploadClosing(code))
+    auto closing = download ? DownloadClosing(code) : UploadClosing(code);
+    // A chain whose program did not go whole says what went.
+    if (chain && closing && !(code >= 1 && code < kResultErrorBase))
+        closing->text += u'\n' + ledger.HoldsTextAfterParameters();
+    if (closing)
         ShowClosing(*closing);
     return code;
 }

@@ -329,11 +329,13 @@ public:
     // "Upload Complete!!", "Cancel!"). The result code (kept in
     // TransferResult as well); nothing when nothing was started (the line
     // is held by another transfer, no axis of the unit, the program table
-    // cannot be used). `checked`: the words a caller checked before (the
-    // DownLoad "All" chain, before its parameters), sent as they were
-    // checked; without them the download encodes the table as it stands.
+    // cannot be used). `afterParameters`: the words the DownLoad "All"
+    // chain checked before its parameters went, sent as they were checked;
+    // however the download then ends short of its last register, it says
+    // that the parameters went and what of the program did. Without them the
+    // download encodes the table as it stands.
     std::optional<int> RunProgramTransfer2(bool download, int Index, const QString &title,
-                                           std::shared_ptr<DownloadWords> checked = nullptr);
+                                           std::shared_ptr<DownloadWords> afterParameters = nullptr);
     // The 2-axis DownLoad "All": the parameters and the program of X and Y
     // checked first, both as their own downloads check them; then the
     // parameters and, once they went, the program as it was checked. A

@@ -297,6 +297,11 @@ QString TransferLedger::HoldsText(bool download) const
     return text + u'.';
 }
 
+QString TransferLedger::HoldsTextAfterParameters() const
+{
+    return QStringLiteral("The parameters went to the unit and it took them.\n") + HoldsText(true);
+}
+
 int DownloadResultCode(const TransferOutcome &outcome, int from, int to)
 {
     switch (outcome.end) {

@@ -163,6 +163,9 @@ public:
     // "The unit holds the new program in X axis Reg No. 0 to 516; it keeps
     // its old program in X axis Reg No. 517 to 1999."
     QString HoldsText(bool download) const;
+    // The same for the program download of a DownLoad "All" whose parameters
+    // went first: that they went, then what of the program did.
+    QString HoldsTextAfterParameters() const;
 
 private:
     struct Part {

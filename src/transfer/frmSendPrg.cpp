@@ -43,10 +43,6 @@ std::optional<int> frmSendPrg::BeforeTransfer(const std::vector<TransferJob> &jo
     return std::nullopt;
 }
 
-namespace {
-const QString kParametersWent = QStringLiteral("The parameters went to the unit and it took them.");
-}
-
 void frmSendPrg::ParametersSentFirst()
 {
     m_parametersSent = true;
@@ -56,8 +52,7 @@ void frmSendPrg::ParametersSentFirst()
 
 QString frmSendPrg::DoneText() const
 {
-    const QString program = TransferWindow::DoneText();
-    return m_parametersSent ? kParametersWent + u'\n' + program : program;
+    return m_parametersSent ? m_ledger.HoldsTextAfterParameters() : TransferWindow::DoneText();
 }
 
 std::optional<ClosingMessage> frmSendPrg::Closing(int result) const

@@ -151,6 +151,8 @@ private slots:
     void fourAxisAllKeepsOneUnitAndSetup();
     void fourAxisAllEndsSayingWhatWent_data();
     void fourAxisAllEndsSayingWhatWent();
+    void twoAxisAllEndsSayingWhatWent_data();
+    void twoAxisAllEndsSayingWhatWent();
     void downloadUnderLock_data();
     void downloadUnderLock();
     void uploadStoredOnceCauseGone_data();
@@ -1122,6 +1124,76 @@ void TestTransfer2::fourAxisAllEndsSayingWhatWent()
     QVERIFY(!SendPrgWindow());
     QVERIFY(!LineHeld());
     SetEndProgramHook(nullptr);
+}
+
+void TestTransfer2::twoAxisAllEndsSayingWhatWent_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"wait window Cancel", "wait window close box", "File Exit, Yes"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// The parameters of the 2-axis DownLoad "All" went, and its program went as
+// far as Y register k, which the unit left unanswered. However the program
+// download then ends, the operator is told that the parameters went and
+// what of the program did and did not.
+void TestTransfer2::twoAxisAllEndsSayingWhatWent()
+{
+    QFETCH(QString, how);
+    TransferRig rig(UnitKind::TwoAxis);
+    QVERIFY(rig.connect());
+    SendableParameters();
+    frmMain &m = *rig.main;
+    m.ProgramReplyTimeoutMs = 300;
+    static std::optional<QStringList> toldAtEnd;
+    static ScriptedDialogs *dialogs = nullptr;
+    toldAtEnd.reset();
+    dialogs = &rig.dialogs;
+    SetEndProgramHook([] { toldAtEnd = dialogs->texts(); });
+    if (how == u"File Exit, Yes")
+        rig.dialogs.answer(MsgResult::Yes);
+
+    // Silent from Y register 10 on; the first register it leaves unanswered
+    // is the one in flight when the operator acts.
+    int unanswered = -1;
+    rig.sim->watchLog([&](const QString &line) {
+        if (line.startsWith(u"RX IXS Y10,"))
+            rig.sim->control(QStringLiteral("silent on"));
+        if (!line.startsWith(u"NOREPLY IXS Y") || unanswered >= 0)
+            return;
+        unanswered = line.mid(13).section(u',', 0, 0).toInt();
+        if (how == u"File Exit, Yes")
+            m.mnufileitem[7]->trigger();
+        else if (how == u"wait window close box")
+            LoadedMessageWindow()->close();
+        else
+            LoadedMessageWindow()->cmdCancel->click();
+    });
+    m.mnuZT260DoAll->trigger();
+    rig.sim->watchLog({});
+    SetEndProgramHook(nullptr);
+
+    QVERIFY(unanswered >= 10 && unanswered < kLast);
+    QVERIFY(rig.received().contains(QStringLiteral("SET Y")));
+    const QString went =
+        QStringLiteral("The parameters went to the unit and it took them.\n"
+                       "The unit holds the new program in X axis Reg No. 0 to 53, Y axis Reg No. 0 to %1; Y axis "
+                       "Reg No. %2 was sent, but its echo did not come back; it keeps its old program in Y axis "
+                       "Reg No. %3 to 53.")
+            .arg(unanswered - 1)
+            .arg(unanswered)
+            .arg(unanswered + 1);
+    if (how == u"File Exit, Yes") {
+        QVERIFY(toldAtEnd);
+        QCOMPARE(*toldAtEnd, (QStringList{"The program download is running.\nEnd it and close the program?\n"
+                                          "(No: it goes on to its end, and the program stays open.)",
+                                          "The program download was ended to close the program.\n" + went}));
+    } else {
+        QVERIFY(!toldAtEnd);
+        QCOMPARE(rig.dialogs.texts(), QStringList{"Cancel!\n" + went});
+    }
+    QVERIFY(!programLines(rig.received()).join(u' ').contains(QStringLiteral("Y%1,").arg(unanswered + 1)));
+    checkEnded(rig);
 }
 
 void TestTransfer2::downloadUnderLock_data()

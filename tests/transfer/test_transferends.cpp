@@ -440,22 +440,29 @@ void TestTransferEnds::closeDuringParameterTransfer_data()
     QTest::addColumn<bool>("download");
     QTest::addColumn<QString>("lastLine");   // the transfer's last command when it runs whole
     QTest::addColumn<QString>("holds");
-    QTest::newRow("4-axis download") << UnitKind::FourAxis << true << "SET U"
-                                     << "X, Y, Z and U did not take their new parameters: no SET went out for them.";
-    QTest::newRow("2-axis upload") << UnitKind::TwoAxis << false << "IXR Y71"
-                                   << "The parameters read before it ended are in the tables; the others keep what "
-                                      "they held.";
+    QTest::addColumn<bool>("chain");   // the parameters of the "All" entry
+    const QString noSet = QStringLiteral("X, Y, Z and U did not take their new parameters: no SET went out for them.");
+    const QString partRead =
+        QStringLiteral("The parameters read before it ended are in the tables; the others keep what they held.");
+    QTest::newRow("4-axis download") << UnitKind::FourAxis << true << "SET U" << noSet << false;
+    QTest::newRow("2-axis upload") << UnitKind::TwoAxis << false << "IXR Y71" << partRead << false;
+    QTest::newRow("4-axis DownLoad All, in its parameters")
+        << UnitKind::FourAxis << true << "SET U" << noSet + "\nThe program was not sent." << true;
+    QTest::newRow("2-axis UpLoad ALL, in its parameters")
+        << UnitKind::TwoAxis << false << "IXR Y71" << partRead + "\nThe program was not read." << true;
 }
 
 // Yes to the question on closing during a parameter transfer: no command
 // goes out after the one in flight, the operator is told what the unit or
-// the tables now hold, and then the program ends.
+// the tables now hold (and, in an "All" entry, that its program did not
+// follow), and then the program ends.
 void TestTransferEnds::closeDuringParameterTransfer()
 {
     QFETCH(UnitKind, kind);
     QFETCH(bool, download);
     QFETCH(QString, lastLine);
     QFETCH(QString, holds);
+    QFETCH(bool, chain);
     TransferRig rig(kind);
     QVERIFY(rig.connect());
     SendableParameters();
@@ -469,7 +476,10 @@ void TestTransferEnds::closeDuringParameterTransfer()
         if (line.startsWith(u"RX ") && ++lines == 5)
             m.mnufileitem[7]->trigger();
     });
-    (download ? m.mnuZT260DoParamItem : m.mnuZT260UpParamItem)[0]->trigger();
+    if (chain)
+        (download ? m.mnuZT260DoAll : m.mnuZT260UpAll)->trigger();
+    else
+        (download ? m.mnuZT260DoParamItem : m.mnuZT260UpParamItem)[0]->trigger();
     rig.sim->watchLog({});
 
     const QString name = download ? QStringLiteral("The parameter download") : QStringLiteral("The parameter upload");
@@ -481,6 +491,7 @@ void TestTransferEnds::closeDuringParameterTransfer()
     const QStringList rx = rig.received();
     QVERIFY2(rx.size() >= 5 && !rx.contains(lastLine), qPrintable(rx.join(u'|')));
     QVERIFY(!rx.join(u' ').contains(QStringLiteral("SET")));
+    QVERIFY(!SendPrgWindow() && !RecvPrgWindow());
 }
 
 void TestTransferEnds::lineHangsUp_data()
