@@ -1,5 +1,7 @@
 #include "platform/StopReach.h"
 
+#include "platform/Dialogs.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -214,6 +216,10 @@ void KeepInReach(QWidget *control)
 
 int WaitForAnswer(QDialog &dialog)
 {
+    // Waiting here would hold a transfer that exchanges with the unit: the
+    // window is not shown, and why is told without waiting.
+    if (!MayWaitOrTell())
+        return QDialog::Rejected;
     QPointer<QDialog> guard(&dialog);
     // The blocking is done here, so that the controls in reach are left out.
     dialog.setWindowModality(Qt::NonModal);

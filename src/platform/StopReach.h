@@ -22,6 +22,8 @@ void KeepInReach(QWidget *control);
 // Shows `dialog` and waits until it is finished or hidden, blocking the
 // input to every other window but the controls kept in reach: exec() with
 // those controls left alive. Returns the dialog's result, as exec() does.
+// While no box may wait (platform/Dialogs.h, the gate) the dialog is not
+// shown: the gate's refusal is told and the result is QDialog::Rejected.
 int WaitForAnswer(QDialog &dialog);
 
 // The box the program waits on now (the innermost when one opened over

@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -92,6 +93,8 @@ private slots:
     void qtInputBoxKeepsRefusedText_data();
     void qtInputBoxKeepsRefusedText();
     void waitingBoxOutlivesAFreeBox();
+    void waitingWindowUnderTheGate_data();
+    void waitingWindowUnderTheGate();
     void boxTakesNoKeyHeldBefore_data();
     void boxTakesNoKeyHeldBefore();
     void filtersSkipUnusableControls_data();
@@ -388,6 +391,45 @@ void TestPlatform::waitingBoxOutlivesAFreeBox()
         boxes.message(QStringLiteral("A question?"), QStringLiteral("Message"), MsgButtons::YesNo, MsgIcon::Question);
     QVERIFY(standing);
     QCOMPARE(answer, MsgResult::Yes);
+    QVERIFY(!WaitingBox());
+}
+
+void TestPlatform::waitingWindowUnderTheGate_data()
+{
+    QTest::addColumn<bool>("ownAnswer");   // the waiting routine's own question
+    QTest::newRow("another road's window") << false;
+    QTest::newRow("the routine's own window") << true;
+}
+
+// While no box may wait (a transfer exchanges with the unit), a window of
+// the program that would wait for the operator is not shown, whichever road
+// opens it: the gate's refusal is told in a box that waits for nothing and
+// the window answers as cancelled. The waiting routine's own window waits.
+void TestPlatform::waitingWindowUnderTheGate()
+{
+    QFETCH(bool, ownAnswer);
+    ScriptedDialogs dialogs;
+    const QString refusal = QStringLiteral("The program upload is running: nothing was done.");
+    SetBoxGate([&] { return refusal; });
+    std::optional<WaitsForOwnAnswer> own;
+    if (ownAnswer)
+        own.emplace();
+    QDialog window;
+    bool shown = false;
+    QTimer::singleShot(0, &window, [&] {
+        shown = window.isVisible();
+        window.accept();
+    });
+
+    const int result = WaitForAnswer(window);
+    own.reset();
+    SetBoxGate(nullptr);
+
+    QCOMPARE(shown, ownAnswer);
+    QCOMPARE(result, int(ownAnswer ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(dialogs.texts(), ownAnswer ? QStringList() : QStringList{refusal});
+    for (const ShownBox &box : dialogs.shown())
+        QVERIFY(!box.waits);
     QVERIFY(!WaitingBox());
 }
 
