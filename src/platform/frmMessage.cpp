@@ -36,12 +36,10 @@ void frmMessage::cmdCancel_Click()
 
 void frmMessage::closeEvent(QCloseEvent *event)
 {
-    if (cmdCancel->isVisibleTo(this)) {
+    if (cmdCancel->isVisibleTo(this))
         cmdCancel_Click();
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+    // Only the waiting routine takes the window away, once it has ended.
+    event->ignore();
 }
 
 frmMessage::~frmMessage()

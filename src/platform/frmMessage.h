@@ -22,7 +22,8 @@ public:
 
 protected:
     // While the wait may be cancelled, the close box cancels it; the window
-    // stays until the waiting routine unloads it.
+    // stays until the waiting routine unloads it. A wait that may not be
+    // cancelled goes on whatever is closed: its window stays and shows it.
     void closeEvent(QCloseEvent *event) override;
 };
 

@@ -268,6 +268,7 @@ private slots:
     void fileNotSavedDuringUpload();
     void programKeptDuringUpload_data();
     void programKeptDuringUpload();
+    void waitWindowOfParameterTransferKept_data();
     void waitWindowOfParameterTransferKept();
     void lineClosedUnderOpenWindow_data();
     void lineClosedUnderOpenWindow();
@@ -973,28 +974,44 @@ void TestTransferEnds::programKeptDuringUpload()
         QCOMPARE(m.RegNo->text(), QStringLiteral("3"));
 }
 
+void TestTransferEnds::waitWindowOfParameterTransferKept_data()
+{
+    QTest::addColumn<bool>("closeBox");   // else a program window opened from the File menu
+    QTest::newRow("program window opened") << false;
+    QTest::newRow("the wait window's close box") << true;
+}
+
 // A program window opened from the File menu while a parameter transfer
-// runs leaves that transfer's wait window as it was.
+// runs, or the close box of that transfer's wait window (it has no Cancel),
+// leaves the wait window as it was; the transfer runs whole.
 void TestTransferEnds::waitWindowOfParameterTransferKept()
 {
+    QFETCH(bool, closeBox);
     TransferRig rig(UnitKind::FourAxis);
     QVERIFY(rig.connect());
     frmMain &m = *rig.main;
     QStringList seen;
-    bool opened = false;
+    bool acted = false;
     rig.sim->watchLog([&](const QString &line) {
-        if (!line.startsWith(u"RX RAT") || std::exchange(opened, true))
+        if (!line.startsWith(u"RX RAT") || std::exchange(acted, true))
             return;
-        m.mnuZT260UpProgitem[1]->trigger();
+        if (closeBox) {
+            if (frmMessage *w = LoadedMessageWindow())
+                w->close();
+        } else {
+            m.mnuZT260UpProgitem[1]->trigger();
+        }
         const frmMessage *w = LoadedMessageWindow();
         seen << (w && w->isVisible() ? w->Label1->text() : QStringLiteral("<no wait window>"));
     });
     m.mnuZT260UpParamItem[0]->trigger();
     rig.sim->watchLog({});
 
-    QVERIFY(opened);
+    QVERIFY(acted);
     QCOMPARE(seen, QStringList{"Data upload PARAMETER"});
     QCOMPARE(rig.dialogs.texts(), QStringList());
+    QVERIFY(rig.received().contains(QStringLiteral("OFS U")));   // the last parameter the upload reads
+    QVERIFY(!LoadedMessageWindow());
     if (frmRecvPrg *w = RecvPrgWindow())
         w->Cancel_botton->click();
 }
