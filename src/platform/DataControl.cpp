@@ -10,6 +10,7 @@
 #include <map>
 #include <numeric>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +32,10 @@ QString fieldList(const QStringList &fields)
     return q.join(u',');
 }
 
-// Which file stands under a name, and whether its owner may write it.
+// Which file stands under a name, and whether it may be written: its owner
+// may not, or nobody may (a read-only file system, an immutable file). A
+// file SQLite could not open for writing it opens read-only, and keeps so:
+// once it may be written again, its connection is opened anew.
 struct FileMark {
     dev_t device = 0;
     ino_t inode = 0;
@@ -41,10 +45,11 @@ struct FileMark {
 
 std::optional<FileMark> fileMark(const QString &path)
 {
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(name.constData(), &st) != 0)
         return std::nullopt;
-    return FileMark{st.st_dev, st.st_ino, !(st.st_mode & S_IWUSR)};
+    return FileMark{st.st_dev, st.st_ino, !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0};
 }
 
 // The shared connection of each file, what a transaction on it noted, and

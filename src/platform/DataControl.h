@@ -16,10 +16,10 @@
 // Failures never throw and never crash: a member that cannot do its work
 // returns false (or an empty text) and leaves the reason in ErrorText().
 // A refusal lasts as long as its cause: a file replaced, removed or made
-// writable (or read-only) since it was opened is opened anew at the next
-// read or store, so what is read and stored is the file now under the name;
-// one whose table no longer has the fields and records opened is refused
-// until the control is refreshed.
+// writable (or read-only, its file system too) since it was opened is
+// opened anew at the next read or store, so what is read and stored is the
+// file now under the name; one whose table no longer has the fields and
+// records opened is refused until the control is refreshed.
 
 #include <QString>
 #include <QStringList>

@@ -10,8 +10,40 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
+
+// Sets or clears a file's immutable flag (nobody may open it for writing,
+// while its permissions stay as they are); false when this process may not.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Clears the flag when it leaves, so that a failed test can still remove
+// the file.
+struct ImmutableUndo {
+    QString path;
+    ~ImmutableUndo()
+    {
+        if (!path.isEmpty())
+            setImmutable(path, false);
+    }
+};
 
 TableSchema smallTable(int records = 5)
 {
@@ -463,6 +495,10 @@ void TestDataControl::refusalEndsWithItsCause_data()
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("told");   // what a store under the cause says; empty: it is stored
     QTest::newRow("read-only from the opening, then made writable") << "read-only at opening" << "it is read-only";
+    // As on a file system mounted read-only, then writable: the permissions
+    // say nothing, SQLite itself opened the file read-only.
+    QTest::newRow("not writable by anyone from the opening, then writable")
+        << "immutable at opening" << "it is read-only";
     QTest::newRow("made read-only, then writable again") << "read-only" << "it is read-only";
     QTest::newRow("held by another program, then let go") << "locked" << "it is in use by another program";
     QTest::newRow("removed, then put back") << "removed" << "prog.sqlite cannot be used: it does not exist";
@@ -485,6 +521,12 @@ void TestDataControl::refusalEndsWithItsCause()
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (cause == u"read-only at opening")
         QVERIFY(QFile::setPermissions(m_path, readOnly));
+    ImmutableUndo undo;
+    if (cause == u"immutable at opening") {
+        if (!setImmutable(m_path, true))
+            QSKIP("This process may not make a file immutable.");
+        undo.path = m_path;
+    }
     DataControl d;
     QCOMPARE(open(d), QString());
     QCOMPARE(d.ReadAll().size(), size_t(5));
@@ -519,6 +561,8 @@ void TestDataControl::refusalEndsWithItsCause()
 
         if (cause.startsWith(u"read-only"))
             QVERIFY(QFile::setPermissions(m_path, writable));
+        if (cause == u"immutable at opening")
+            QVERIFY(setImmutable(m_path, false));
         lock.reset();
         if (cause == u"removed")
             QVERIFY(QFile::rename(aside, m_path));
