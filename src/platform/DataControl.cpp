@@ -15,6 +15,7 @@
 namespace {
 
 const QString kPosColumn = QStringLiteral("Pos");
+constexpr int kBusyTimeoutMs = 2000;
 
 QString quoted(const QString &name)
 {
@@ -187,8 +188,8 @@ QSqlDatabase connectionOf(const QString &path, QString *error, Connection **reco
         db.setDatabaseName(key);
         // A lock another program holds for a moment is waited out, for 2 s
         // at most; a longer one fails the step, told as in use.
-        db.setConnectOptions(now->readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
-                                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+        db.setConnectOptions(now->readOnly ? timeout + QStringLiteral(";QSQLITE_OPEN_READONLY") : timeout);
         if (!db.open()) {
             if (error)
                 *error = checkFailure(db.lastError());
@@ -626,6 +627,24 @@ bool DataControl::InTransaction(const std::function<bool()> &work)
             m_rs->load(m_rs->m_pos);
     }
     return ok;
+}
+
+std::optional<ContentMark> DataControl::Mark() const
+{
+    if (!m_rs->usable())
+        return std::nullopt;
+    const Connection &c = connections().find(keyOf(m_rs->m_path))->second;
+    QSqlDatabase db = QSqlDatabase::database(c.name, false);
+    QSqlQuery q(db);
+    // Asked at the operator's moves: a lock another program holds is not
+    // waited out, the mark is unknown meanwhile.
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    std::optional<ContentMark> mark;
+    if (q.exec(QStringLiteral("PRAGMA data_version")) && q.next())
+        mark = ContentMark{c.serial, q.value(0).toLongLong()};
+    q.finish();
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
+    return mark;
 }
 
 QString DataControl::ErrorText() const

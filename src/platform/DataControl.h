@@ -54,6 +54,15 @@ std::optional<QString> EnsureDatabase(const QString &path, const std::vector<Tab
 // damage a file; the next access opens it again).
 void CloseDatabase(const QString &path);
 
+// What a reader keeps to know later whether the file still holds what it
+// read: another program's store into the file, or another file put under
+// its name, gives a new mark; this program's own stores do not.
+struct ContentMark {
+    int connection = 0;
+    qint64 version = 0;
+    bool operator==(const ContentMark &) const = default;
+};
+
 class Recordset;
 
 class DataControl
@@ -96,6 +105,11 @@ public:
     // returns true, rolled back (and false returned) otherwise or when a
     // store inside it failed.
     bool InTransaction(const std::function<bool()> &work);
+
+    // The file's mark now; nothing when it cannot be asked (the file
+    // missing or replaced by one of another shape, or held whole by another
+    // program: that lock is not waited out for a mark).
+    std::optional<ContentMark> Mark() const;
 
     QString ErrorText() const;
 

@@ -81,6 +81,7 @@ private slots:
     void refusalEndsWithItsCause_data();
     void refusalEndsWithItsCause();
     void replacedByAnotherShape();
+    void markChangesWithOthersOnly();
 
 private:
     QString open(DataControl &d);
@@ -599,6 +600,39 @@ void TestDataControl::replacedByAnotherShape()
     // Opened again, it is read by its own field order.
     QCOMPARE(open(d), QString());
     QCOMPARE(d.recordset().FieldNames(), swapped.fields);
+}
+
+// The mark a reader keeps of what it read: this program's own stores leave
+// it as it is; another program's store, or another file put under the name
+// by a rename, gives a new one. While another program holds the file whole
+// it is not known, and once the lock has gone it is what it was.
+void TestDataControl::markChangesWithOthersOnly()
+{
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    DataControl d;
+    QCOMPARE(open(d), QString());
+    const std::optional<ContentMark> first = d.Mark();
+    QVERIFY(first);
+    QVERIFY(d.StoreFields(2, {{1, QStringLiteral("ABS")}}));
+    QVERIFY(d.InTransaction([&] { return d.StoreFields(3, {{1, QStringLiteral("INC")}}); }));
+    QVERIFY(d.Mark() == first);
+
+    RawSql(m_path, {"UPDATE Prog SET Note = 'theirs' WHERE Pos = 4"});
+    const std::optional<ContentMark> stored = d.Mark();
+    QVERIFY(stored && stored != first);
+    QVERIFY(d.Mark() == stored);
+
+    StoreElsewhere(m_path, {"UPDATE Prog SET Note = 'copied' WHERE Pos = 3"}, true);
+    const std::optional<ContentMark> replaced = d.Mark();
+    QVERIFY(replaced && replaced != stored);
+
+    {
+        HeldLock lock(m_path, LockKind::Exclusive);
+        QVERIFY(lock.held());
+        QVERIFY(!d.Mark());
+    }
+    QVERIFY(d.Mark() == replaced);
+    QCOMPARE(d.ReadAll()[3][2], QStringLiteral("copied"));
 }
 
 QTEST_MAIN(TestDataControl)
