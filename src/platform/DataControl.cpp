@@ -10,10 +10,12 @@
 #include <map>
 #include <numeric>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kPosColumn = QStringLiteral("Pos");
+constexpr int kBusyTimeoutMs = 2000;
 
 QString quoted(const QString &name)
 {
@@ -31,7 +33,10 @@ QString fieldList(const QStringList &fields)
     return q.join(u',');
 }
 
-// Which file stands under a name, and whether its owner may write it.
+// Which file stands under a name, and whether it may be written: its owner
+// may not, or nobody may (a read-only file system, an immutable file). A
+// file SQLite could not open for writing it opens read-only, and keeps so:
+// once it may be written again, its connection is opened anew.
 struct FileMark {
     dev_t device = 0;
     ino_t inode = 0;
@@ -41,10 +46,11 @@ struct FileMark {
 
 std::optional<FileMark> fileMark(const QString &path)
 {
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(name.constData(), &st) != 0)
         return std::nullopt;
-    return FileMark{st.st_dev, st.st_ino, !(st.st_mode & S_IWUSR)};
+    return FileMark{st.st_dev, st.st_ino, !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0};
 }
 
 // The shared connection of each file, what a transaction on it noted, and
@@ -182,8 +188,8 @@ QSqlDatabase connectionOf(const QString &path, QString *error, Connection **reco
         db.setDatabaseName(key);
         // A lock another program holds for a moment is waited out, for 2 s
         // at most; a longer one fails the step, told as in use.
-        db.setConnectOptions(now->readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
-                                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+        db.setConnectOptions(now->readOnly ? timeout + QStringLiteral(";QSQLITE_OPEN_READONLY") : timeout);
         if (!db.open()) {
             if (error)
                 *error = checkFailure(db.lastError());
@@ -621,6 +627,24 @@ bool DataControl::InTransaction(const std::function<bool()> &work)
             m_rs->load(m_rs->m_pos);
     }
     return ok;
+}
+
+std::optional<ContentMark> DataControl::Mark() const
+{
+    if (!m_rs->usable())
+        return std::nullopt;
+    const Connection &c = connections().find(keyOf(m_rs->m_path))->second;
+    QSqlDatabase db = QSqlDatabase::database(c.name, false);
+    QSqlQuery q(db);
+    // Asked at the operator's moves: a lock another program holds is not
+    // waited out, the mark is unknown meanwhile.
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    std::optional<ContentMark> mark;
+    if (q.exec(QStringLiteral("PRAGMA data_version")) && q.next())
+        mark = ContentMark{c.serial, q.value(0).toLongLong()};
+    q.finish();
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
+    return mark;
 }
 
 QString DataControl::ErrorText() const

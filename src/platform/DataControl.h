@@ -16,10 +16,10 @@
 // Failures never throw and never crash: a member that cannot do its work
 // returns false (or an empty text) and leaves the reason in ErrorText().
 // A refusal lasts as long as its cause: a file replaced, removed or made
-// writable (or read-only) since it was opened is opened anew at the next
-// read or store, so what is read and stored is the file now under the name;
-// one whose table no longer has the fields and records opened is refused
-// until the control is refreshed.
+// writable (or read-only, its file system too) since it was opened is
+// opened anew at the next read or store, so what is read and stored is the
+// file now under the name; one whose table no longer has the fields and
+// records opened is refused until the control is refreshed.
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +53,15 @@ std::optional<QString> EnsureDatabase(const QString &path, const std::vector<Tab
 // Drops the shared connection of a file (tests use it before they remove or
 // damage a file; the next access opens it again).
 void CloseDatabase(const QString &path);
+
+// What a reader keeps to know later whether the file still holds what it
+// read: another program's store into the file, or another file put under
+// its name, gives a new mark; this program's own stores do not.
+struct ContentMark {
+    int connection = 0;
+    qint64 version = 0;
+    bool operator==(const ContentMark &) const = default;
+};
 
 class Recordset;
 
@@ -96,6 +105,11 @@ public:
     // returns true, rolled back (and false returned) otherwise or when a
     // store inside it failed.
     bool InTransaction(const std::function<bool()> &work);
+
+    // The file's mark now; nothing when it cannot be asked (the file
+    // missing or replaced by one of another shape, or held whole by another
+    // program: that lock is not waited out for a mark).
+    std::optional<ContentMark> Mark() const;
 
     QString ErrorText() const;
 

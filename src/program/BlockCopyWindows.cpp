@@ -51,12 +51,14 @@ bool StartRefused(const std::optional<BlockCopyPlan> &plan, const QString &why)
     if (BlockCopyRunning() || !MayChangeTransferData())
         return true;
     // The registers are copied as the open editor shows them: one that could
-    // not read its table reads it now, and the operator starts again with it
-    // in sight.
-    if (frmPrgEdit2 *editor = PrgEdit2Window(); editor && !editor->logic.ShowsTable()) {
-        if (editor->ReadIfUnread())
-            TellShownAgain();
-        return true;
+    // not read its table, or whose file another program changed, reads it
+    // now, and the operator starts again with it in sight.
+    if (frmPrgEdit2 *editor = PrgEdit2Window()) {
+        if (const GridSight sight = editor->ReadIfChanged(); sight != GridSight::Shown) {
+            if (sight == GridSight::ShownAnew)
+                TellShownAgain();
+            return true;
+        }
     }
     if (plan)
         return false;

@@ -36,8 +36,8 @@ bool PassSourceClick(Form &form, const std::array<QCheckBox *, 4> &boxes, int ax
 
 // Start's first step: true, and nothing to run, while a block copy runs,
 // while a transfer runs (the operator told), while the open 4-axis editor
-// does not show its table (it reads it again) or when the boxes give no
-// plan (then "Bad Setting." is shown, with `why` under it).
+// does not show its table as stored (it reads it again) or when the boxes
+// give no plan (then "Bad Setting." is shown, with `why` under it).
 bool StartRefused(const std::optional<BlockCopyPlan> &plan, const QString &why);
 
 // Sets a check box to a state without raising its click handler.

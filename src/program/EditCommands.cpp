@@ -60,14 +60,39 @@ void TellShownAgain()
 
 bool ReadIntoGrid(ProgramTable &table, ProgramGridModel &model)
 {
+    // Taken first: a change made between the mark and the read is read
+    // again at the next move, never missed.
+    const std::optional<ContentMark> mark = table.Mark();
     std::vector<QStringList> records = table.ReadAll();
     if (int(records.size()) != table.RegisterCount()) {
         model.Forget();
         table.ReportFailure(QStringLiteral("The program could not be read."));
         return false;
     }
-    model.Fill(std::move(records));
+    model.Fill(std::move(records), mark);
     return true;
+}
+
+GridSight ReadIfChanged(ProgramTable &table, ProgramGridModel &model, const std::function<void()> &beforeChange)
+{
+    const std::optional<ContentMark> mark = table.Mark();
+    if (model.ShowsTable() && (!mark || mark == model.ReadMark()))
+        return GridSight::Shown;
+    std::vector<QStringList> records = table.ReadAll();
+    if (int(records.size()) != table.RegisterCount()) {
+        beforeChange();
+        model.Forget();
+        table.ReportFailure(QStringLiteral("The program could not be read."));
+        return GridSight::Unread;
+    }
+    // A file opened anew (made writable, say) may hold what the grid shows.
+    if (model.ShowsTable() && model.ShowsRecords(records)) {
+        model.setReadMark(mark);
+        return GridSight::Shown;
+    }
+    beforeChange();
+    model.Fill(std::move(records), mark);
+    return GridSight::ShownAnew;
 }
 
 bool StoreAndShow(ProgramTable &table, ProgramGridModel &model, int row,

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,6 +25,20 @@ void TellShownAgain();
 // grid is emptied first (it no longer shows the table: nothing it showed
 // before is taken as stored), then the operator is told; false.
 bool ReadIntoGrid(ProgramTable &table, ProgramGridModel &model);
+
+// How an editor's grid stands against its table at the operator's move.
+enum class GridSight {
+    Shown,       // it shows the program as stored
+    ShownAnew,   // it showed nothing or another program: read again now
+    Unread,      // it cannot be read: the grid emptied, the operator told
+};
+// Reads the table again when the grid does not show it, or when another
+// program has changed the file (or put another in its place) since the grid
+// read it; a file that cannot be asked now (held whole by another program)
+// is taken as unchanged: its stores and transfers say why they fail.
+// `beforeChange` runs before the rows shown change, to take away what is
+// laid over them.
+GridSight ReadIfChanged(ProgramTable &table, ProgramGridModel &model, const std::function<void()> &beforeChange);
 
 // Stores fields (column, text) of the register in grid row `row`; the grid
 // then shows what the record holds, stored or not. False, with the

@@ -43,7 +43,13 @@ bool FourAxisEditor::Refresh()
 
 bool FourAxisEditor::ReadIfUnread()
 {
-    return model.ShowsTable() || Refresh();
+    return ReadIfChanged() != GridSight::Unread;
+}
+
+GridSight FourAxisEditor::ReadIfChanged()
+{
+    // Editors laid over the old texts would store stale ones.
+    return ::ReadIfChanged(m_table, model, [this] { hideAll(); });
 }
 
 void FourAxisEditor::WriteHeaders()
@@ -434,8 +440,8 @@ void FourAxisEditor::EditItem_Click(int index)
         return;
     // What the grid does not show is neither taken nor written over: the
     // table is read, and the operator chooses again with it in sight.
-    if (!model.ShowsTable()) {
-        if (Refresh())
+    if (const GridSight sight = ReadIfChanged(); sight != GridSight::Shown) {
+        if (sight == GridSight::ShownAnew)
             TellShownAgain();
         return;
     }

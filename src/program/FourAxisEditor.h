@@ -5,6 +5,7 @@
 // choices and the Edit menu. The window frmPrgEdit2 turns Qt events into
 // calls on this and shows the state it leaves.
 
+#include "program/EditCommands.h"
 #include "program/FlexGrid.h"
 #include "program/PickerLists.h"
 #include "program/ProgramGridModel.h"
@@ -64,12 +65,14 @@ public:
     // False, with the grid emptied (it no longer shows the table) and the
     // operator told, when the table cannot be read.
     bool Refresh();
-    // An editor whose grid does not show its table reads it again first at
-    // every move of the operator (coming back to it, a press or a key on
-    // the grid, a drop-down key, a menu): true when the grid shows the
-    // table. No in-place editor is laid over a grid that does not, and the
-    // Edit menu acts only on what it shows.
+    // An editor whose grid does not show its table, or whose file another
+    // program has changed since it read it, reads it again first at every
+    // move of the operator (coming back to it, a press or a key on the
+    // grid, a drop-down key, a menu): true when the grid shows the table.
+    // No in-place editor is laid over a grid that does not, and the Edit
+    // menu acts only on what it shows.
     bool ReadIfUnread();
+    GridSight ReadIfChanged();
     bool ShowsTable() const { return model.ShowsTable(); }
 
     // The two header rows; then the cursor to register 0's X CMD cell.

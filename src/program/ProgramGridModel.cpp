@@ -57,13 +57,28 @@ void ProgramGridModel::WriteHeaders(QString (*text)(int row, int col))
             setText(row, col, text(row, col));
 }
 
-void ProgramGridModel::Fill(std::vector<QStringList> records)
+void ProgramGridModel::Fill(std::vector<QStringList> records, std::optional<ContentMark> mark)
 {
     beginResetModel();
     records.resize(std::size_t(m_registers));
     m_rows = std::move(records);
     m_showsTable = true;
+    m_readMark = mark;
     endResetModel();
+}
+
+bool ProgramGridModel::ShowsRecords(const std::vector<QStringList> &records) const
+{
+    if (records.size() != m_rows.size())
+        return false;
+    for (std::size_t reg = 0; reg < records.size(); ++reg)
+        for (int col = 0; col < kProgramFields; ++col) {
+            const QStringList &shown = m_rows[reg];
+            const QStringList &stored = records[reg];
+            if ((col < shown.size() ? shown[col] : QString()) != (col < stored.size() ? stored[col] : QString()))
+                return false;
+        }
+    return true;
 }
 
 void ProgramGridModel::Forget()
@@ -71,6 +86,7 @@ void ProgramGridModel::Forget()
     beginResetModel();
     m_rows.assign(std::size_t(m_registers), QStringList());
     m_showsTable = false;
+    m_readMark.reset();
     endResetModel();
 }
 

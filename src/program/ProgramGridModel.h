@@ -7,8 +7,10 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "platform/DataControl.h"
 #include "program/ProgramLayout.h"
 
 class ProgramGridModel : public QAbstractTableModel
@@ -32,8 +34,14 @@ public:
 
     // Replaces every register row (record n into row n + 2). Rows missing
     // from `records` show empty; extra ones are dropped. The grid then shows
-    // the table.
-    void Fill(std::vector<QStringList> records);
+    // the table, read when the file bore `mark`.
+    void Fill(std::vector<QStringList> records, std::optional<ContentMark> mark = std::nullopt);
+    // Whether every register row shows what `records` hold.
+    bool ShowsRecords(const std::vector<QStringList> &records) const;
+    // The file's mark when the rows were read (nothing: it was not known),
+    // and the same rows found again under a newer one.
+    const std::optional<ContentMark> &ReadMark() const { return m_readMark; }
+    void setReadMark(std::optional<ContentMark> mark) { m_readMark = mark; }
     // The table could not be read: every register row shows empty, and the
     // grid no longer shows the table.
     void Forget();
@@ -57,4 +65,5 @@ private:
     std::array<std::array<QString, kProgramFields>, kHeaderRows> m_header;
     std::vector<QStringList> m_rows;
     bool m_showsTable = false;
+    std::optional<ContentMark> m_readMark;
 };

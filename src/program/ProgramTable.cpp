@@ -187,6 +187,11 @@ bool ProgramTable::WriteRecord(int reg, const QStringList &values)
     return true;
 }
 
+std::optional<ContentMark> ProgramTable::Mark() const
+{
+    return IsOpen() ? m_data->Mark() : std::nullopt;
+}
+
 bool ProgramTable::InTransaction(const std::function<bool()> &work)
 {
     if (!IsOpen()) {

@@ -14,6 +14,7 @@
 // Nothing here shows a message: failures return false or nothing, and
 // ErrorText() says why; ReportFailure() shows that to the operator.
 
+#include "platform/DataControl.h"
 #include "program/ProgramLayout.h"
 #include "shared/Shared.h"
 #include "shared/UnitKind.h"
@@ -26,9 +27,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class DataControl;
-struct TableSchema;
 
 // The database file of a model under the program folder, and its table.
 QString ProgramFilePath(UnitKind kind);
@@ -78,6 +76,11 @@ public:
     // writes are kept when it returns true and every one succeeded, else
     // none is. Transactions nest; the outermost decides.
     bool InTransaction(const std::function<bool()> &work);
+
+    // The file's mark (see ContentMark): a view that kept the mark of its
+    // read knows by a new one that another program changed the program
+    // since. Nothing when the file cannot be asked now.
+    std::optional<ContentMark> Mark() const;
 
     QString ErrorText() const { return m_error; }
     // Shows `what` (one line saying what failed) and the reason, once.

@@ -78,7 +78,13 @@ bool TwoAxisEditor::Refresh()
 
 bool TwoAxisEditor::ReadIfUnread()
 {
-    return model.ShowsTable() || Refresh();
+    return ReadIfChanged() != GridSight::Unread;
+}
+
+GridSight TwoAxisEditor::ReadIfChanged()
+{
+    // Editors laid over the old texts would store stale ones.
+    return ::ReadIfChanged(m_table, model, [this] { hideLists(); });
 }
 
 void TwoAxisEditor::WriteHeaders()
@@ -240,8 +246,8 @@ void TwoAxisEditor::EditItem_Click(int index)
 {
     // What the grid does not show is neither taken nor written over: the
     // table is read, and the operator chooses again with it in sight.
-    if (!model.ShowsTable()) {
-        if (Refresh())
+    if (const GridSight sight = ReadIfChanged(); sight != GridSight::Shown) {
+        if (sight == GridSight::ShownAnew)
             TellShownAgain();
         return;
     }

@@ -6,6 +6,7 @@
 // into calls on this and shows the state it leaves.
 
 #include "program/FourAxisEditor.h"
+#include "program/EditCommands.h"
 #include "program/FlexGrid.h"
 #include "program/PickerLists.h"
 #include "program/ProgramGridModel.h"
@@ -45,11 +46,13 @@ public:
     // no longer shows the table) and the operator told, when the table
     // cannot be read.
     bool Refresh();
-    // An editor whose grid does not show its table reads it again first at
-    // every move of the operator (a click, a drop-down key, a menu): true
-    // when the grid shows the table. No list is laid over a grid that does
-    // not, and the Edit menu acts only on what it shows.
+    // An editor whose grid does not show its table, or whose file another
+    // program has changed since it read it, reads it again first at every
+    // move of the operator (a click, a drop-down key, a menu): true when the
+    // grid shows the table. No list is laid over a grid that does not, and
+    // the Edit menu acts only on what it shows.
     bool ReadIfUnread();
+    GridSight ReadIfChanged();
     bool ShowsTable() const { return model.ShowsTable(); }
     void WriteHeaders();
     // Every activation: the table read again, the headers written, the

@@ -257,9 +257,14 @@ void frmPrgEdit2::UpLoad_Click()
 
 bool frmPrgEdit2::ReadIfUnread()
 {
-    const bool shown = logic.ReadIfUnread();
+    return ReadIfChanged() != GridSight::Unread;
+}
+
+GridSight frmPrgEdit2::ReadIfChanged()
+{
+    const GridSight sight = logic.ReadIfChanged();
     sync();
-    return shown;
+    return sight;
 }
 
 void frmPrgEdit2::EditItem_Click(int index)

@@ -63,9 +63,10 @@ public:
     // The widget of an in-place editor.
     QWidget *editorWidget(InPlace e) const;
 
-    // Reads the table again when the grid does not show it, and shows the
-    // outcome; true when the grid shows the table.
+    // Reads the table again when the grid does not show it as stored, and
+    // shows the outcome; true when the grid shows the table.
     bool ReadIfUnread();
+    GridSight ReadIfChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

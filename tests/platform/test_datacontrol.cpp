@@ -10,8 +10,40 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
+
+// Sets or clears a file's immutable flag (nobody may open it for writing,
+// while its permissions stay as they are); false when this process may not.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Clears the flag when it leaves, so that a failed test can still remove
+// the file.
+struct ImmutableUndo {
+    QString path;
+    ~ImmutableUndo()
+    {
+        if (!path.isEmpty())
+            setImmutable(path, false);
+    }
+};
 
 TableSchema smallTable(int records = 5)
 {
@@ -49,6 +81,7 @@ private slots:
     void refusalEndsWithItsCause_data();
     void refusalEndsWithItsCause();
     void replacedByAnotherShape();
+    void markChangesWithOthersOnly();
 
 private:
     QString open(DataControl &d);
@@ -463,6 +496,10 @@ void TestDataControl::refusalEndsWithItsCause_data()
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("told");   // what a store under the cause says; empty: it is stored
     QTest::newRow("read-only from the opening, then made writable") << "read-only at opening" << "it is read-only";
+    // As on a file system mounted read-only, then writable: the permissions
+    // say nothing, SQLite itself opened the file read-only.
+    QTest::newRow("not writable by anyone from the opening, then writable")
+        << "immutable at opening" << "it is read-only";
     QTest::newRow("made read-only, then writable again") << "read-only" << "it is read-only";
     QTest::newRow("held by another program, then let go") << "locked" << "it is in use by another program";
     QTest::newRow("removed, then put back") << "removed" << "prog.sqlite cannot be used: it does not exist";
@@ -485,6 +522,12 @@ void TestDataControl::refusalEndsWithItsCause()
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (cause == u"read-only at opening")
         QVERIFY(QFile::setPermissions(m_path, readOnly));
+    ImmutableUndo undo;
+    if (cause == u"immutable at opening") {
+        if (!setImmutable(m_path, true))
+            QSKIP("This process may not make a file immutable.");
+        undo.path = m_path;
+    }
     DataControl d;
     QCOMPARE(open(d), QString());
     QCOMPARE(d.ReadAll().size(), size_t(5));
@@ -519,6 +562,8 @@ void TestDataControl::refusalEndsWithItsCause()
 
         if (cause.startsWith(u"read-only"))
             QVERIFY(QFile::setPermissions(m_path, writable));
+        if (cause == u"immutable at opening")
+            QVERIFY(setImmutable(m_path, false));
         lock.reset();
         if (cause == u"removed")
             QVERIFY(QFile::rename(aside, m_path));
@@ -555,6 +600,39 @@ void TestDataControl::replacedByAnotherShape()
     // Opened again, it is read by its own field order.
     QCOMPARE(open(d), QString());
     QCOMPARE(d.recordset().FieldNames(), swapped.fields);
+}
+
+// The mark a reader keeps of what it read: this program's own stores leave
+// it as it is; another program's store, or another file put under the name
+// by a rename, gives a new one. While another program holds the file whole
+// it is not known, and once the lock has gone it is what it was.
+void TestDataControl::markChangesWithOthersOnly()
+{
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    DataControl d;
+    QCOMPARE(open(d), QString());
+    const std::optional<ContentMark> first = d.Mark();
+    QVERIFY(first);
+    QVERIFY(d.StoreFields(2, {{1, QStringLiteral("ABS")}}));
+    QVERIFY(d.InTransaction([&] { return d.StoreFields(3, {{1, QStringLiteral("INC")}}); }));
+    QVERIFY(d.Mark() == first);
+
+    RawSql(m_path, {"UPDATE Prog SET Note = 'theirs' WHERE Pos = 4"});
+    const std::optional<ContentMark> stored = d.Mark();
+    QVERIFY(stored && stored != first);
+    QVERIFY(d.Mark() == stored);
+
+    StoreElsewhere(m_path, {"UPDATE Prog SET Note = 'copied' WHERE Pos = 3"}, true);
+    const std::optional<ContentMark> replaced = d.Mark();
+    QVERIFY(replaced && replaced != stored);
+
+    {
+        HeldLock lock(m_path, LockKind::Exclusive);
+        QVERIFY(lock.held());
+        QVERIFY(!d.Mark());
+    }
+    QVERIFY(d.Mark() == replaced);
+    QCOMPARE(d.ReadAll()[3][2], QStringLiteral("copied"));
 }
 
 QTEST_MAIN(TestDataControl)

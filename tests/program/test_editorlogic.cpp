@@ -56,6 +56,8 @@ private slots:
     void refusedStoreShowsRecord();
     void unreadGridReadsAgain_data();
     void unreadGridReadsAgain();
+    void changedElsewhereReadsAgain_data();
+    void changedElsewhereReadsAgain();
     void pickerToOpen_data();
     void pickerToOpen();
     void currentItem_data();
@@ -779,6 +781,82 @@ void TestEditorLogic::unreadGridReadsAgain()
     QCOMPARE(r->stored(0, 1), QStringLiteral("INC"));
     QCOMPARE(r->stored(0, 2), QStringLiteral("100"));
     QCOMPARE(r->stored(1, 1), QStringLiteral("END"));
+}
+
+void TestEditorLogic::changedElsewhereReadsAgain_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("change");   // "in place", "replaced", "held" (nothing changed, the file held)
+    for (const char *change : {"in place", "replaced", "held"})
+        for (const char *move : {"press", "activate", "paste", "clear"})
+            if (QByteArray(change) != "held" || QByteArray(move) == "press" || QByteArray(move) == "activate")
+                QTest::newRow(QByteArray(move) + ", " + change) << move << change;
+}
+
+// An editor whose file another program changed since the editor read it
+// (stored into it, or renamed another file over it) shows the program as
+// stored at the operator's next move; an Edit command chosen over what it
+// showed before is not carried out, the operator told. A file another
+// program holds whole is not waited for at a move: the editor keeps what it
+// shows.
+void TestEditorLogic::changedElsewhereReadsAgain()
+{
+    QFETCH(QString, move);
+    QFETCH(QString, change);
+    r->fixture.putShortProgram();
+    QVERIFY(r->ed.Refresh());
+    auto act = [&] {
+        if (move == u"press") {
+            r->click(RowOfRegister(0), 1);
+        } else if (move == u"activate") {
+            r->ed.Form_Activate();
+        } else {
+            r->ed.grid.setCursor(RowOfRegister(0), 1);
+            r->ed.EditItem_Click(move == u"paste" ? 2 : 4);
+        }
+    };
+    const bool edit = move == u"paste" || move == u"clear";
+
+    std::optional<HeldLock> lock;
+    if (change == u"held") {
+        lock.emplace(r->fixture.path(), LockKind::Exclusive);
+        QVERIFY(lock->held());
+    } else {
+        StoreElsewhere(r->fixture.path(),
+                       {QStringLiteral("UPDATE %1 SET X_DAT = '777' WHERE Pos = 0").arg(ProgramTableName(r->fixture.table.Kind()))},
+                       change == u"replaced");
+    }
+    const QString data = change == u"held" ? QStringLiteral("100") : QStringLiteral("777");
+    QCOMPARE(r->cell(0, 2), QStringLiteral("100"));
+    act();
+    QCOMPARE(r->fixture.dialogs.texts(),
+             edit ? QStringList{"The program was read again and is shown now: nothing was done.\n"
+                                "Choose again once you have looked it over."}
+                  : QStringList());
+    QVERIFY(r->ed.ShowsTable());
+    QCOMPARE(r->cell(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->cell(0, 2), data);
+    QCOMPARE(r->cell(1, 1), QStringLiteral("END"));
+    if (move == u"press")
+        QCOMPARE(r->shown(), std::optional(InPlace::X_CMD));
+    lock.reset();
+    QCOMPARE(r->stored(0, 1), QStringLiteral("INC"));
+    QCOMPARE(r->stored(0, 2), data);
+    QCOMPARE(r->stored(1, 1), QStringLiteral("END"));
+
+    // Chosen again over the program shown, the command is carried out; a
+    // move finds nothing new to read.
+    r->fixture.dialogs.clear();
+    if (move == u"paste") {
+        act();
+        QCOMPARE(r->fixture.dialogs.texts(), QStringList());
+        QCOMPARE(r->stored(0, 1), QStringLiteral("ABS"));
+        QCOMPARE(r->cell(0, 1), QStringLiteral("ABS"));
+    } else if (move != u"clear") {
+        act();
+        QCOMPARE(r->fixture.dialogs.texts(), QStringList());
+        QCOMPARE(r->cell(0, 2), data);
+    }
 }
 
 void TestEditorLogic::pickerToOpen_data()

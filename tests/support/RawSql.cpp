@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cstdio>
 
 void RawSql(const QString &path, const QStringList &statements)
 {
@@ -17,6 +18,19 @@ void RawSql(const QString &path, const QStringList &statements)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+void StoreElsewhere(const QString &path, const QStringList &statements, bool replace)
+{
+    if (!replace) {
+        RawSql(path, statements);
+        return;
+    }
+    const QString copy = path + QStringLiteral(".theirs");
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(path, copy));
+    RawSql(copy, statements);
+    QCOMPARE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
 }
 
 QStringList RawQuery(const QString &path, const QString &statement)

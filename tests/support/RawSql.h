@@ -10,6 +10,10 @@
 // statement that fails fails the test.
 void RawSql(const QString &path, const QStringList &statements);
 
+// Another program changes the file: the statements run on the file itself,
+// or (`replace`) on a copy of it that is then renamed over the file.
+void StoreElsewhere(const QString &path, const QStringList &statements, bool replace);
+
 // The first column of every row a query gives, as text; empty when the
 // query fails.
 QStringList RawQuery(const QString &path, const QString &statement);

@@ -63,6 +63,22 @@ QStringList reads(QChar letter, int last = kLast)
     return out;
 }
 
+// The editor of the model's program, opened and active: its grid and its
+// DownLoad menu (nothing when it did not open).
+std::pair<ProgramGridModel *, QAction *> showEditor(UnitKind kind)
+{
+    if (kind == UnitKind::TwoAxis) {
+        frmPrgEdit *editor = ShowPrgEdit();
+        if (!editor || !QTest::qWaitForWindowActive(editor))
+            return {};
+        return {&editor->logic.model, editor->DownLoad};
+    }
+    frmPrgEdit2 *editor = ShowPrgEdit2();
+    if (!editor || !QTest::qWaitForWindowActive(editor))
+        return {};
+    return {&editor->logic.model, editor->DownLoad};
+}
+
 // The program's lines among what the unit received (registers 0 to 53).
 QStringList programLines(const QStringList &rx)
 {
@@ -161,6 +177,8 @@ private slots:
     void registerTheUnitLacksNotSent();
     void editorDownloadAfterAFailedRead_data();
     void editorDownloadAfterAFailedRead();
+    void editorDownloadAfterAChangeElsewhere_data();
+    void editorDownloadAfterAChangeElsewhere();
 
 private:
     // The line free, the monitor polling, the wait window gone, the
@@ -1412,19 +1430,10 @@ void TestTransfer2::editorDownloadAfterAFailedRead()
     const QStringList dats{"100", "200", "300", ""};
     for (int reg = 0; reg < 4; ++reg)
         QVERIFY(rig.put(reg, 0, {cmds[reg], dats[reg], "", "", ""}));
-    ProgramGridModel *grid = nullptr;
-    QAction *download = nullptr;
-    if (kind == UnitKind::TwoAxis) {
-        frmPrgEdit *editor = ShowPrgEdit();
-        QVERIFY(editor && QTest::qWaitForWindowActive(editor));
-        grid = &editor->logic.model;
-        download = editor->DownLoad;
-    } else {
-        frmPrgEdit2 *editor = ShowPrgEdit2();
-        QVERIFY(editor && QTest::qWaitForWindowActive(editor));
-        grid = &editor->logic.model;
-        download = editor->DownLoad;
-    }
+    const auto editor = showEditor(kind);
+    ProgramGridModel *grid = editor.first;
+    QAction *download = editor.second;
+    QVERIFY(grid && download);
     const QString unread = ProgramHeldText(rig.table.FilePath());
     auto shown = [&] {
         QStringList rows;
@@ -1461,6 +1470,56 @@ void TestTransfer2::editorDownloadAfterAFailedRead()
         QCOMPARE(rig.dialogs.texts(), (QStringList{"Start DownLoad ?", "Download Complete!!"}));
         QCOMPARE(programLines(rig.received()).mid(0, 4),
                  (QStringList{"IXS X0,00000064", "IXS X1,000000C8", "IXS X2,0000012C", "IXS X3,FF000000"}));
+    } else {
+        QCOMPARE(rig.dialogs.texts(), QStringList());
+        QVERIFY(SendPrgWindow());
+        SendPrgWindow()->close();
+    }
+}
+
+void TestTransfer2::editorDownloadAfterAChangeElsewhere_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<bool>("replace");   // another file renamed over it, else stored into it
+    QTest::addRow("2-axis editor, stored into") << UnitKind::TwoAxis << false;
+    QTest::addRow("2-axis editor, replaced") << UnitKind::TwoAxis << true;
+    QTest::addRow("4-axis editor, stored into") << UnitKind::FourAxis << false;
+    QTest::addRow("4-axis editor, replaced") << UnitKind::FourAxis << true;
+}
+
+// Another program changed the program file under an open editor: the
+// editor's DownLoad shows the program as stored before it asks or opens
+// its window, so what goes out is what the operator sees.
+void TestTransfer2::editorDownloadAfterAChangeElsewhere()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(bool, replace);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect());
+    QVERIFY(rig.put(0, 0, {"INC", "100", "", "", ""}));
+    QVERIFY(rig.put(1, 0, {"END", "", "", "", ""}));
+    const auto editor = showEditor(kind);
+    ProgramGridModel *grid = editor.first;
+    QAction *download = editor.second;
+    QVERIFY(grid && download);
+    auto shown = [&] { return grid->Text(RowOfRegister(0), 1) + u' ' + grid->Text(RowOfRegister(0), 2); };
+    QCOMPARE(shown(), QStringLiteral("INC 100"));
+
+    StoreElsewhere(rig.table.FilePath(),
+                   {QStringLiteral("UPDATE %1 SET X_DAT = '999' WHERE Pos = 0").arg(ProgramTableName(kind))}, replace);
+    rig.sim->clearLog();
+    QString shownAtQuestion;
+    rig.dialogs.onShow = [&](const QString &text) {
+        if (text == u"Start DownLoad ?")
+            shownAtQuestion = shown();
+    };
+    download->trigger();
+    rig.dialogs.onShow = {};
+    QCOMPARE(shown(), QStringLiteral("INC 999"));
+    if (kind == UnitKind::TwoAxis) {
+        QCOMPARE(shownAtQuestion, QStringLiteral("INC 999"));
+        QCOMPARE(rig.dialogs.texts(), (QStringList{"Start DownLoad ?", "Download Complete!!"}));
+        QCOMPARE(programLines(rig.received()).mid(0, 2), (QStringList{"IXS X0,000003E7", "IXS X1,FF000000"}));
     } else {
         QCOMPARE(rig.dialogs.texts(), QStringList());
         QVERIFY(SendPrgWindow());
