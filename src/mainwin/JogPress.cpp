@@ -2,6 +2,7 @@
 
 #include "mainwin/frmMain.h"
 #include "platform/KeyCodes.h"
+#include "platform/KeyboardGone.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +42,13 @@ JogPress::JogPress(frmMain *window, QObject *parent) : QObject(parent), m_window
             return;
         lose();
         forgetKeysLeft();
+    });
+    // The keyboard taken by a window manager's key (Alt+Tab) or another
+    // program: a key held here comes up there, and Qt may never tell.
+    WhenKeyboardGone(this, [this](QWindow *window) {
+        const QWidget *held = heldButton();
+        if (held && held->window()->windowHandle() == window)
+            lose();
     });
 }
 

@@ -9,7 +9,8 @@
 // release, or at once when that release can no longer reach the button: a
 // popup opens (a menu by Alt or by a click, a context menu), a box or
 // another window takes the input, the window or the program loses
-// activity, a second mouse button or key is pressed, a click lands
+// activity, the window system takes its keyboard (a window manager's
+// Alt+Tab), a second mouse button or key is pressed, a click lands
 // elsewhere, the button is hidden or greyed, or loses the keyboard or the
 // mouse grab. Either way the jog's release (the stop of a Scan jog) runs at
 // once and once, the button is no longer drawn pressed, and what is still

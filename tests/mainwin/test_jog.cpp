@@ -35,7 +35,9 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QtTest>
+#include <QAbstractEventDispatcher>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -93,6 +95,8 @@ private slots:
     void stopWrittenWithinItsEvent();
     void stopGoesOutWhenTheHandLeaves_data();
     void stopGoesOutWhenTheHandLeaves();
+    void pressEndsWhenTheKeyboardIsTaken_data();
+    void pressEndsWhenTheKeyboardIsTaken();
     void stopsWithinReach_data();
     void stopsWithinReach();
     void stopOnAClosedLineIsTold_data();
@@ -760,6 +764,20 @@ bool inputBack(QMessageBox &box, QWidget &other)
     return QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs);
 }
 
+// Holds button `b` of the main window down: by Space with the focus on it,
+// or by the left mouse button with the focus left on a text box (which
+// keeps it through a click).
+void holdDown(QPushButton *b, bool byKey)
+{
+    if (byKey) {
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(b, Qt::Key_Space);
+    } else {
+        MainWindow()->Text9->setFocus(Qt::MouseFocusReason);
+        QTest::mousePress(b, Qt::LeftButton);
+    }
+}
+
 // The drive buttons by number, and what a click of each sends with X ticked,
 // Program chosen and register 0.
 const std::tuple<int, const char *, const char *> kDriveButtons[] = {
@@ -817,14 +835,8 @@ void TestJog::scanJogEndsWhenTheHandLeaves()
     w->show();
     QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
     QPushButton *b = w->XP_SW;
-    if (byKey) {
-        b->setFocus(Qt::TabFocusReason);
-        QTest::keyPress(b, Qt::Key_Space);
-        QVERIFY(b->isDown());
-    } else {
-        w->Text9->setFocus(Qt::MouseFocusReason);   // a text box keeps the focus through a click
-        QTest::mousePress(b, Qt::LeftButton);
-    }
+    holdDown(b, byKey);
+    QVERIFY(b->isDown());
     QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|"));
 
     QMessageBox box(QMessageBox::Information, QStringLiteral("Message"), QStringLiteral("Message"),
@@ -1059,13 +1071,7 @@ void TestJog::stopGoesOutWhenTheHandLeaves()
     w->ProgramActive[0] = 1;
     auto *b = w->findChild<QPushButton *>(button);
     QVERIFY(b);
-    if (byKey) {
-        b->setFocus(Qt::TabFocusReason);
-        QTest::keyPress(b, Qt::Key_Space);
-    } else {
-        w->Text9->setFocus(Qt::MouseFocusReason);   // a text box keeps the focus through a click
-        QTest::mousePress(b, Qt::LeftButton);
-    }
+    holdDown(b, byKey);
     QCOMPARE(m_rig->wire(), line);
     QVERIFY(b->isDown());
 
@@ -1090,6 +1096,86 @@ void TestJog::stopGoesOutWhenTheHandLeaves()
     w->ProgramPaused[0] = 0;
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(m_rig->wire(), line);
+}
+
+void TestJog::pressEndsWhenTheKeyboardIsTaken_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("byKey");      // Space on the focused button, or the left mouse button
+    QTest::addColumn<int>("detail");      // of the window system's focus-out event
+    QTest::addColumn<bool>("onMain");     // the main window loses the keyboard, or another of the program's
+    QTest::addColumn<QString>("atLoss");  // on the wire once the loss is told
+    QTest::addColumn<QString>("atRelease");
+    // X11 focus-out details: 0 a window manager's grab (Alt+Tab), 3 another
+    // program's window, 2 a window inside this one, 5 only the pointer's window.
+    struct Row { const char *name, *button; bool byKey; int detail; bool onMain; const char *atLoss, *atRelease; };
+    const Row rows[] = {
+        {"Scan jog by Space, Alt+Tab", "XP_SW", true, 0, true, "STO X|", ""},
+        {"Scan jog by Space, another program", "XP_SW", true, 3, true, "STO X|", ""},
+        {"Scan jog by the mouse, Alt+Tab", "XP_SW", false, 0, true, "STO X|", ""},
+        {"Run by Space, Alt+Tab", "PrgStart", true, 0, true, "", ""},
+        {"Home Run by Space, Alt+Tab", "HomeStarSW", true, 0, true, "", ""},
+        {"X STOP by Space, Alt+Tab", "X_STOP_SW", true, 0, true, "", ""},
+        // The keyboard has not left the main window: the press goes on.
+        {"Scan jog by Space, another window of the program", "XP_SW", true, 3, false, "", "STO X|"},
+        {"Scan jog by Space, a window inside", "XP_SW", true, 2, true, "", "STO X|"},
+        {"Scan jog by Space, the pointer only", "XP_SW", true, 5, true, "", "STO X|"},
+        {"Run by Space, the pointer only", "PrgStart", true, 5, true, "", "PRG X0|"},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.name) << r.button << r.byKey << r.detail << r.onMain << QString(r.atLoss)
+                              << QString(r.atRelease);
+}
+
+// A window manager's key (Alt+Tab) or another program takes the keyboard
+// from the main window while a press is held: the window system tells the
+// program, but Qt tells its windows only later, or after a short grab not
+// at all, and the key comes up where the keyboard went. The press ends as
+// soon as the window system has told: a Scan jog stops, a drive button
+// starts nothing and is drawn released.
+void TestJog::pressEndsWhenTheKeyboardIsTaken()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, byKey);
+    QFETCH(int, detail);
+    QFETCH(bool, onMain);
+    QFETCH(QString, atLoss);
+    QFETCH(QString, atRelease);
+    frmMain *w = m_rig->w;
+    SetOption(w->Option7, false);
+    setMode(Scan);
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(showWithXTicked());
+    auto *b = w->findChild<QPushButton *>(button);
+    QVERIFY(b);
+    holdDown(b, byKey);
+    QVERIFY(b->isDown());
+    const QString pressed = m_rig->wire();
+    QCOMPARE(pressed, QString(button == u"XP_SW" ? "JOG +X|" : button == u"X_STOP_SW" ? "STO X|" : ""));
+
+    // The focus-out event as the X11 connection hands it on.
+    QByteArray focusOut(32, '\0');
+    focusOut[0] = 10;
+    focusOut[1] = char(detail);
+    focusOut[8] = detail == 0 ? 1 : 0;   // a grab's, or a plain one
+    const auto id = uint32_t((onMain ? static_cast<QWidget *>(w) : &other)->winId());
+    std::memcpy(focusOut.data() + 4, &id, sizeof id);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", focusOut.data(), &result);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCOMPARE(m_rig->wire(), atLoss);
+    const bool goesOn = !atRelease.isEmpty();
+    QCOMPARE(b->isDown(), goesOn);
+
+    // The release, should it still come to the button.
+    if (byKey)
+        QTest::keyRelease(b, Qt::Key_Space);
+    else
+        QTest::mouseRelease(b, Qt::LeftButton);
+    QVERIFY(WaitUntil([&] { return !b->isDown(); }, kEventWaitMs) == WaitResult::Done);
+    QCOMPARE(m_rig->wire(), atRelease);
 }
 
 void TestJog::stopsWithinReach_data()
