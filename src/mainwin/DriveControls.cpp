@@ -198,6 +198,11 @@ void frmMain::PrgStop_Click()
                 ProgramPaused[a] = 0;
                 ProgramActive[a] = 0;
                 ProgramUnreported[a] = 0;
+                // The drive still counts as started until the monitor's end
+                // check has ended it for the PC too; that check must come
+                // even when no tick saw the drive running, or a Step would
+                // never start it again.
+                ProgramWasActive = 1;
                 registerBox(a)->setText(QString());
                 registerBox(a)->repaint();
             }

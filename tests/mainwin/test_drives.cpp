@@ -48,6 +48,7 @@ private slots:
     void runOwnsTheLineWhileItYields();
     void ioWindowOpenedWhileRunYields();
     void monitorPollsAndEndsDrives();
+    void monitorEndsAgainAfterStopEnded_data();
     void monitorEndsAgainAfterStopEnded();
     void monitorLeavesADriveStartedSince();
     void statusAnsweredAfterTheStart_data();
@@ -383,16 +384,29 @@ void TestDrives::monitorPollsAndEndsDrives()
     QCOMPARE(MainWindow()->ProgramWasActive, 0);
 }
 
+void TestDrives::monitorEndsAgainAfterStopEnded_data()
+{
+    QTest::addColumn<bool>("tickWhileRunning");
+    QTest::newRow("a tick saw the drive running") << true;
+    QTest::newRow("ended before any tick") << false;
+}
+
 void TestDrives::monitorEndsAgainAfterStopEnded()
 {
     // 2-axis unit: Run makes the drive active itself; Stop pauses, then ends
-    // it, and the monitor's end check writes "EDP" once more.
+    // it, and the monitor's end check writes "EDP" once more, whether or not
+    // a tick came while the drive ran. A Step then starts it anew.
+    QFETCH(bool, tickWhileRunning);
     setUp(QStringLiteral("2"), 13, 1);
     frmMain *w = m_rig->w;
     w->PrgStart->click();
-    w->MonitorState = 1;
-    w->Timer1_Timer();
-    QCOMPARE(m_rig->wire(), QStringLiteral("PRG Y12|IDC Y|"));
+    if (tickWhileRunning) {
+        w->MonitorState = 1;
+        w->Timer1_Timer();
+        QCOMPARE(m_rig->wire(), QStringLiteral("PRG Y12|IDC Y|"));
+    } else {
+        QCOMPARE(m_rig->wire(), QStringLiteral("PRG Y12|"));
+    }
     m_rig->dialogs.answer(MsgResult::Ok);
     w->PrgStop->click();
     w->PrgStop->click();
@@ -404,6 +418,8 @@ void TestDrives::monitorEndsAgainAfterStopEnded()
     QCOMPARE(m_rig->wire(), QStringLiteral("EDP Y|"));
     QCOMPARE(w->registerBox(1)->text(), QString());
     QCOMPARE(MainWindow()->ProgramStarted[1], 0);
+    w->PrgStep->click();
+    QCOMPARE(m_rig->wire(), QStringLiteral("PSP Y|PRG Y12|"));
 }
 
 // X's program ends in the unit; Y is started before the next tick. That
