@@ -8,11 +8,15 @@
 // A filter on a control derives from ControlEvents and acts in
 // controlEvent, or hands its work to WatchControl.
 
+#include <QEvent>
 #include <QObject>
 #include <functional>
 
-class QEvent;
 class QWidget;
+
+// Whether an event of `type` is the operator's input: mouse, keys, wheel,
+// shortcut, context menu, input method, touch, tablet, drag and drop.
+bool IsOperatorInput(QEvent::Type type);
 
 // Whether `event` is input reaching `watched` while it cannot be used.
 bool InputToUnusableControl(const QObject *watched, const QEvent *event);

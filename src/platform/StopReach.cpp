@@ -1,5 +1,6 @@
 #include "platform/StopReach.h"
 
+#include "platform/ControlEvents.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -22,33 +23,6 @@ bool within(const QWidget *w, const QWidget *root)
         if (w == root)
             return true;
     return false;
-}
-
-bool isInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The one filter on the application: it blocks what a waiting box blocks
@@ -124,7 +98,7 @@ protected:
         }
         if (controlOf(w))
             return false;
-        if (isInput(type))
+        if (IsOperatorInput(type))
             return true;
         if (type == QEvent::Close && event->spontaneous() && w->isWindow()) {
             event->ignore();
