@@ -24,7 +24,8 @@ QString waitTitle(bool download)
     return download ? QStringLiteral("Data download PRGRAM") : QStringLiteral("Data upload PROGRAM");
 }
 
-void openProgramWindow(frmMain &m, bool download, int Index)
+// `afterParameters`: the window is the program part of an "All" entry.
+void openProgramWindow(frmMain &m, bool download, int Index, bool afterParameters)
 {
     // The wait window of a transfer running meanwhile (whose line refuses
     // this window's Start) is neither retitled nor closed under it.
@@ -35,10 +36,9 @@ void openProgramWindow(frmMain &m, bool download, int Index)
     }
     MonitorHold monitor;
     if (Index >= 0 && Index <= kAxes) {
-        if (download)
-            ShowSendPrg(Index);
-        else
-            ShowRecvPrg(Index);
+        TransferWindow *window = download ? static_cast<TransferWindow *>(ShowSendPrg(Index)) : ShowRecvPrg(Index);
+        if (window && afterParameters)
+            window->ParametersWentFirst();
     }
     m.Link->PositionReplyPending = 0;
     m.Link->SpeedReplyPending = 0;
@@ -50,15 +50,17 @@ void openProgramWindow(frmMain &m, bool download, int Index)
         UnloadMessageWindow();
 }
 
-void programMenu(frmMain &m, bool download, int Index)
+// `afterParameters`: the program part of an "All" entry, whose parameters
+// went first.
+void programMenu(frmMain &m, bool download, int Index, bool afterParameters = false)
 {
     if (CurrentUnitKind() == UnitKind::FourAxis) {
-        openProgramWindow(m, download, Index);
+        openProgramWindow(m, download, Index, afterParameters);
         return;
     }
     if (!PortOpenOrTell())
         return;
-    m.RunProgramTransfer2(download, Index, waitTitle(download));
+    m.RunProgramTransfer2(download, Index, waitTitle(download), afterParameters);
 }
 
 // What an "All" download whose parameters did not go whole says of its program.
@@ -91,16 +93,12 @@ void frmMain::mnuZT260DoAll_Click()
         DownloadAll2(waitTitle(true));
         return;
     }
-    if (!parametersTravelled(RunParamDownLoad(0, kProgramNotSent)))
-        return;
-    mnuZT260DoProgItem_Click(0);
-    // The window's own refusal must not say that nothing was sent.
-    if (frmSendPrg *window = SendPrgWindow())
-        window->ParametersSentFirst();
+    if (parametersTravelled(RunParamDownLoad(0, kProgramNotSent)))
+        programMenu(*this, true, 0, true);
 }
 
 void frmMain::mnuZT260UpAll_Click()
 {
     if (parametersTravelled(RunParamUpLoad(0, QStringLiteral("The program was not read."))))
-        mnuZT260UpProgitem_Click(0);
+        programMenu(*this, false, 0, true);
 }

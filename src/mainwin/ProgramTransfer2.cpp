@@ -202,9 +202,8 @@ int frmMain::ProgramUpLoad(int axis)
 }
 
 std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const QString &title,
-                                                std::shared_ptr<DownloadWords> afterParameters)
+                                                bool afterParameters, std::shared_ptr<DownloadWords> checked)
 {
-    const bool chain = download && afterParameters;
     const std::vector<int> axes = axesOf(Index);
     if (axes.empty())
         return std::nullopt;
@@ -223,7 +222,7 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
     // program it holds.
     std::shared_ptr<DownloadWords> words;
     if (download) {
-        words = chain ? std::move(afterParameters) : std::make_shared<DownloadWords>(*table, UnitKind::TwoAxis);
+        words = checked ? std::move(checked) : std::make_shared<DownloadWords>(*table, UnitKind::TwoAxis);
         if (const auto refused = words->Check(wholeProgram(axes))) {
             hold.release();
             return refuseProgram(*refused, RegisterRefusalText(*refused));
@@ -238,8 +237,8 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
 
     for (int a : axes)
         ledger.Plan(a, 0, LastRegister(UnitKind::TwoAxis));
-    hold.TellOnEnd([&ledger, download, chain] {
-        return chain ? ledger.HoldsTextAfterParameters() : ledger.HoldsText(download);
+    hold.TellOnEnd([&ledger, download, afterParameters] {
+        return afterParameters ? ledger.HoldsTextAfterParameters(download) : ledger.HoldsText(download);
     });
     runLedger = &ledger;
     int code = 0;
@@ -270,8 +269,8 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
         table->RequestRefresh();
     auto closing = download ? DownloadClosing(code) : UploadClosing(code);
     // A chain whose program did not go whole says what went.
-    if (chain && closing && !(code >= 1 && code < kResultErrorBase))
-        closing->text += u'\n' + ledger.HoldsTextAfterParameters();
+    if (afterParameters)
+        closing = ledger.ClosingAfterParameters(std::move(closing), download);
     if (closing)
         ShowClosing(*closing);
     return code;
@@ -295,7 +294,7 @@ void frmMain::DownloadAll2(const QString &title)
     const std::vector<UnsendableParam> params = ParamDownloadRefusals(0);
     if (!program && params.empty()) {
         if (RunParamDownLoad(0, QStringLiteral("The program was not sent.")) == ParamTransferResult::Done)
-            RunProgramTransfer2(true, 0, title, words);
+            RunProgramTransfer2(true, 0, title, true, words);
         return;
     }
     const QString nothing = QStringLiteral("nothing was sent: neither the parameters nor the program.");

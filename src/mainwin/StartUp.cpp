@@ -119,6 +119,10 @@ void frmMain::ChooseModel()
     auto *select = new frmSelect;
     select->setAttribute(Qt::WA_DeleteOnClose);
     select->show();
+    // The choice may be made by keys: the window takes them, also without a
+    // window manager to give them.
+    select->raise();
+    select->activateWindow();
     QPointer<frmSelect> guard(select);
     // The operator's choice: no time-out, but closing the window counts as
     // choosing the current model, so the wait always ends.

@@ -299,8 +299,8 @@ public:
     // The "All" entries of DownLoad and UpLoad: every parameter, then, when
     // that transfer succeeded, the program menu with Index 0. The 2-axis
     // DownLoad checks the parameters and the whole program before its first
-    // parameter goes out: a refusal of either sends nothing. The 4-axis one
-    // tells its download window that the parameters went.
+    // parameter goes out: a refusal of either sends nothing. On the 4-axis
+    // unit the window opened tells that the parameters went.
     void mnuZT260DoAll_Click();
     void mnuZT260UpAll_Click();
 
@@ -329,13 +329,15 @@ public:
     // "Upload Complete!!", "Cancel!"). The result code (kept in
     // TransferResult as well); nothing when nothing was started (the line
     // is held by another transfer, no axis of the unit, the program table
-    // cannot be used). `afterParameters`: the words the DownLoad "All"
-    // chain checked before its parameters went, sent as they were checked;
-    // however the download then ends short of its last register, it says
-    // that the parameters went and what of the program did. Without them the
+    // cannot be used). `afterParameters`: the program part of an "All"
+    // entry, whose parameters went first; however it then ends short of
+    // its last register, it says that the parameters went and what of the
+    // program did. `checked`: the words the DownLoad "All" checked before
+    // its parameters went, sent as they were checked; without them the
     // download encodes the table as it stands.
     std::optional<int> RunProgramTransfer2(bool download, int Index, const QString &title,
-                                           std::shared_ptr<DownloadWords> afterParameters = nullptr);
+                                           bool afterParameters = false,
+                                           std::shared_ptr<DownloadWords> checked = nullptr);
     // The 2-axis DownLoad "All": the parameters and the program of X and Y
     // checked first, both as their own downloads check them; then the
     // parameters and, once they went, the program as it was checked. A

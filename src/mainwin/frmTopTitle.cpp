@@ -52,5 +52,9 @@ void frmTopTitle::ShowMain()
     emit mainShown(main);
     main->Form_Load();
     main->show();
+    // Its first activation starts the program upload asked for at start-up;
+    // without a window manager nothing else would activate it.
+    main->raise();
+    main->activateWindow();
     deleteLater();
 }

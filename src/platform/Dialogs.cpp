@@ -117,6 +117,16 @@ QMessageBox *makeFreeBox(const QString &text, const QString &title, MsgButtons b
     return box;
 }
 
+// Shows a box that blocks nothing in front, with the keyboard: without a
+// window manager nothing else would give it the keys, and Return would go
+// to the window behind it.
+void showFreeBox(QMessageBox *box)
+{
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
 // The window a waiting box stands over: the active one, but not a box that
 // blocks nothing, which goes as soon as it is answered and would take the
 // waiting box with it; then the window that one stands over.
@@ -230,7 +240,7 @@ MsgResult QtDialogs::message(const QString &text, const QString &title,
 
 void QtDialogs::tell(const QString &text, const QString &title, MsgIcon icon)
 {
-    makeFreeBox(text, title, MsgButtons::Ok, icon)->show();
+    showFreeBox(makeFreeBox(text, title, MsgButtons::Ok, icon));
 }
 
 void QtDialogs::ask(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
@@ -241,7 +251,7 @@ void QtDialogs::ask(const QString &text, const QString &title, MsgButtons button
         QAbstractButton *clicked = box->clickedButton();
         then(resultOf(clicked ? int(box->standardButton(clicked)) : -1, buttons));
     });
-    box->show();
+    showFreeBox(box);
 }
 
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title,

@@ -15,6 +15,8 @@
 
 namespace {
 
+const QString kUnitTitle = QStringLiteral("ZT260A/ZT460A");
+
 enum class Answer { SendAgain, Exit };
 
 // The operator decides after a mismatch or a silent line (`question`):
@@ -297,9 +299,30 @@ QString TransferLedger::HoldsText(bool download) const
     return text + u'.';
 }
 
-QString TransferLedger::HoldsTextAfterParameters() const
+QString TransferLedger::HoldsTextAfterParameters(bool download) const
 {
-    return QStringLiteral("The parameters went to the unit and it took them.\n") + HoldsText(true);
+    return (download ? QStringLiteral("The parameters went to the unit and it took them.\n")
+                     : QStringLiteral("The parameters were read from the unit: the parameter tables hold what it "
+                                      "sent.\n"))
+           + HoldsText(download);
+}
+
+bool TransferLedger::Whole() const
+{
+    return !m_parts.empty()
+           && std::all_of(m_parts.begin(), m_parts.end(), [](const Part &p) { return p.ran && p.doneTo >= p.to; });
+}
+
+std::optional<ClosingMessage> TransferLedger::ClosingAfterParameters(std::optional<ClosingMessage> closing,
+                                                                     bool download) const
+{
+    if (Whole())
+        return closing;
+    const QString holds = HoldsTextAfterParameters(download);
+    if (!closing)
+        return ClosingMessage{holds, kUnitTitle, MsgIcon::Exclamation};
+    closing->text += u'\n' + holds;
+    return closing;
 }
 
 int DownloadResultCode(const TransferOutcome &outcome, int from, int to)
@@ -402,8 +425,6 @@ QString ExitQuestionText()
 }
 
 namespace {
-const QString kUnitTitle = QStringLiteral("ZT260A/ZT460A");
-
 std::optional<ClosingMessage> commonClosing(int code)
 {
     if (code == kResultPortClosed)

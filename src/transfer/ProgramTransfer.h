@@ -149,6 +149,13 @@ struct TransferOutcome {
 TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int axis, int from, int to,
                                     const TransferSteps &steps, TransferView *view = nullptr);
 
+// The message that closes a transfer, by TransferResult.
+struct ClosingMessage {
+    QString text;
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+};
+
 // What a program transfer over one or more axes has done, for the operator
 // when it ended before its last register: the registers sent (or read) and
 // those not, axis by axis.
@@ -163,9 +170,19 @@ public:
     // "The unit holds the new program in X axis Reg No. 0 to 516; it keeps
     // its old program in X axis Reg No. 517 to 1999."
     QString HoldsText(bool download) const;
-    // The same for the program download of a DownLoad "All" whose parameters
-    // went first: that they went, then what of the program did.
-    QString HoldsTextAfterParameters() const;
+    // The same for the program part of an "All" entry whose parameters went
+    // first: that they went to the unit (download) or were read from it
+    // (upload), then what of the program did.
+    QString HoldsTextAfterParameters(bool download) const;
+    // Whether every range planned ran to its last register (none planned:
+    // no).
+    bool Whole() const;
+    // How the program part of an "All" entry ends: `closing` as it is when
+    // it went whole; else with HoldsTextAfterParameters below it, or that
+    // text alone when the part closes without a message of its own (an
+    // upload's failure, told at its register; a window closed unstarted).
+    std::optional<ClosingMessage> ClosingAfterParameters(std::optional<ClosingMessage> closing,
+                                                         bool download) const;
 
 private:
     struct Part {
@@ -219,12 +236,6 @@ QString TimeOutText(const RegisterRequest &request, int timeoutMs);
 // The question after Cancel; Yes ends the transfer as cancelled.
 QString ExitQuestionText();
 
-// The message that closes a transfer window, by TransferResult.
-struct ClosingMessage {
-    QString text;
-    QString title;
-    MsgIcon icon = MsgIcon::None;
-};
 std::optional<ClosingMessage> DownloadClosing(int code);
 std::optional<ClosingMessage> UploadClosing(int code);
 void ShowClosing(const ClosingMessage &message);

@@ -392,7 +392,7 @@ void TransferWindow::Start_botton_Click()
     MSComm *port = LinePort();
     if (!port || !port->PortOpen()) {
         g.TransferResult = kResultPortClosed;
-        finish(Closing(g.TransferResult));
+        finish(closingMessage(g.TransferResult));
         return;
     }
     if (!HoldsLine()) {
@@ -412,7 +412,7 @@ void TransferWindow::Start_botton_Click()
     if (const auto refused = BeforeTransfer(jobs)) {
         g.TransferResult = *refused;
         m_running = false;
-        finish(Closing(g.TransferResult));
+        finish(closingMessage(g.TransferResult));
         return;
     }
     for (const TransferJob &job : jobs)
@@ -426,7 +426,7 @@ void TransferWindow::Start_botton_Click()
     AfterTransfer();
     UnloadMsgPrgDoUp();
     m_running = false;
-    finish(Closing(g.TransferResult));
+    finish(closingMessage(g.TransferResult));
 }
 
 std::optional<TransferOutcome> TransferWindow::RunAxis(int axis, int from, int to, const TransferSteps &steps)
@@ -448,7 +448,30 @@ void TransferWindow::Cancel_botton_Click()
             d->CancelBotton_Click();
         return;
     }
-    finish(ClosingUnstarted());
+    finish(closingMessage(std::nullopt));
+}
+
+void TransferWindow::ParametersWentFirst()
+{
+    m_afterParameters = true;
+    // Named as its menu entry reads.
+    const QString entry = Downloads() ? QStringLiteral("DownLoad \"All\"") : QStringLiteral("UpLoad \"ALL\"");
+    if (m_hold)
+        m_hold->CountAsRunning(QStringLiteral("the %1 (its program waits for Start in the \"%2\" window)")
+                                   .arg(entry, windowTitle().trimmed()));
+}
+
+QString TransferWindow::DoneText() const
+{
+    return m_afterParameters ? m_ledger.HoldsTextAfterParameters(Downloads()) : m_ledger.HoldsText(Downloads());
+}
+
+std::optional<ClosingMessage> TransferWindow::closingMessage(std::optional<int> result) const
+{
+    std::optional<ClosingMessage> closing = result ? Closing(*result) : std::nullopt;
+    if (!m_afterParameters || m_parametersTold)
+        return closing;
+    return m_ledger.ClosingAfterParameters(std::move(closing), Downloads());
 }
 
 void TransferWindow::finish(std::optional<ClosingMessage> closing)
@@ -473,7 +496,7 @@ void TransferWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    finish(ClosingUnstarted());
+    finish(closingMessage(std::nullopt));
     event->accept();
 }
 

@@ -95,6 +95,13 @@ public:
     bool Finished() const { return m_finished; }
     // Whether the window holds the line.
     bool HoldsLine() const { return m_hold && m_hold->owns(); }
+    // The window was opened by an "All" entry once the parameters had gone
+    // to the unit (DownLoad) or been read from it (UpLoad). Until Start ends
+    // or the window closes it counts as that transfer running: the program
+    // goes to (or comes from) the same unit with the same setup. However
+    // the entry ends from now on, it says that the parameters went and what
+    // of the program did and did not.
+    void ParametersWentFirst();
 
 protected:
     TransferWindow(ProgramTable &table, QWidget *parent);
@@ -121,10 +128,9 @@ protected:
     virtual QString RunningName() const = 0;
     // Whether the window sends the program to the unit (else it reads it).
     virtual bool Downloads() const = 0;
-    // What the unit or the table holds after the axes run so far.
-    virtual QString DoneText() const { return m_ledger.HoldsText(Downloads()); }
-    // The message when the window closes without a transfer; none by default.
-    virtual std::optional<ClosingMessage> ClosingUnstarted() const { return std::nullopt; }
+    // What the unit or the table holds after the axes run so far (and,
+    // after ParametersWentFirst, that the parameters went).
+    QString DoneText() const;
     // After the walk through the axes, before the progress dialog goes.
     virtual void AfterTransfer() {}
     // Runs the loop over one axis (0 X .. 3 U) on the main window's port, in
@@ -138,6 +144,10 @@ protected:
     std::optional<LineHold> m_hold;
     // The axes Start runs and how far each came.
     TransferLedger m_ledger;
+    // The window is the program part of an "All" entry.
+    bool m_afterParameters = false;
+    // A refusal of Start has said already what of that entry went.
+    bool m_parametersTold = false;
 
 private:
     void buildLayout();
@@ -152,8 +162,12 @@ private:
     void lockForTransfer();
     // Takes the line for the window, when it is free.
     void holdLine();
-    // Gives the line and the monitor back, shows the closing message of
-    // TransferResult, unloads the window.
+    // The message the window closes with: Closing(result), or none when
+    // nothing was started; the program part of an "All" entry adds what of
+    // the entry went unless it went whole.
+    std::optional<ClosingMessage> closingMessage(std::optional<int> result) const;
+    // Gives the line and the monitor back, shows the closing message,
+    // unloads the window.
     void finish(std::optional<ClosingMessage> closing);
 
     std::optional<MonitorHold> m_monitor;   // the monitor stays quiet while the window is open

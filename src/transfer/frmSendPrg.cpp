@@ -36,46 +36,12 @@ std::optional<int> frmSendPrg::BeforeTransfer(const std::vector<TransferJob> &jo
         ranges.push_back({job.axis - 1, job.from, job.to});
     if (const auto refused = m_runWords->Check(ranges)) {
         m_runWords.reset();
-        m_refusalSaidParameters = m_parametersSent;
-        return m_parametersSent ? RefuseDownload(*refused, QStringLiteral("the parameters were sent, the program was not."))
-                                : RefuseDownload(*refused);
+        m_parametersTold = m_afterParameters;
+        return m_afterParameters
+                   ? RefuseDownload(*refused, QStringLiteral("the parameters were sent, the program was not."))
+                   : RefuseDownload(*refused);
     }
     return std::nullopt;
-}
-
-void frmSendPrg::ParametersSentFirst()
-{
-    m_parametersSent = true;
-    if (m_hold)
-        m_hold->CountAsRunning(DownloadAllWaitingName());
-}
-
-QString frmSendPrg::DoneText() const
-{
-    return m_parametersSent ? m_ledger.HoldsTextAfterParameters() : TransferWindow::DoneText();
-}
-
-std::optional<ClosingMessage> frmSendPrg::Closing(int result) const
-{
-    std::optional<ClosingMessage> closing = DownloadClosing(result);
-    // A chain that did not send its program whole says what went.
-    const bool whole = result >= 1 && result <= kRangeLimit;
-    if (m_parametersSent && !m_refusalSaidParameters && closing && !whole)
-        closing->text += u'\n' + DoneText();
-    return closing;
-}
-
-std::optional<ClosingMessage> frmSendPrg::ClosingUnstarted() const
-{
-    if (!m_parametersSent)
-        return std::nullopt;
-    return ClosingMessage{DoneText(), QStringLiteral("ZT260A/ZT460A"), MsgIcon::Exclamation};
-}
-
-QString DownloadAllWaitingName()
-{
-    return QStringLiteral("the DownLoad \"All\" (its program waits for Start in the \"%1\" window)")
-        .arg(kSendPrgCaption.trimmed());
 }
 
 frmSendPrg *SendPrgWindow()

@@ -24,13 +24,6 @@ public:
     // 9999 when cancelled.
     int ProgramDownLoad(int axis, int from, int to);
 
-    // The window was opened by the DownLoad "All" chain once the parameters
-    // had gone to the unit. Until Start ends or the window closes it counts
-    // as that transfer running: the program goes to the same unit with the
-    // same setup. However the chain ends from now on, it says what went and
-    // what did not.
-    void ParametersSentFirst();
-
 protected:
     // Encodes every register of every chosen axis before the first is
     // sent: one that cannot be sent refuses the whole download.
@@ -38,23 +31,15 @@ protected:
     void AfterTransfer() override { m_runWords.reset(); }
     int TransferAxis(int axis, int from, int to) override { return ProgramDownLoad(axis, from, to); }
     bool StopsAt(int result) const override { return result > 2000; }
-    std::optional<ClosingMessage> Closing(int result) const override;
+    std::optional<ClosingMessage> Closing(int result) const override { return DownloadClosing(result); }
     QString ProgressCaption() const override { return QStringLiteral("ZT260A/ZT460A DownLoad"); }
     QString RunningName() const override { return ProgramTransferName(true); }
     bool Downloads() const override { return true; }
-    QString DoneText() const override;
-    std::optional<ClosingMessage> ClosingUnstarted() const override;
 
 private:
     // The words of the download Start runs, checked before its first axis.
     std::shared_ptr<DownloadWords> m_runWords;
-    bool m_parametersSent = false;
-    bool m_refusalSaidParameters = false;
 };
-
-// What the DownLoad "All" is called while its download window waits for
-// Start: it counts as running then.
-QString DownloadAllWaitingName();
 
 // The open download window, else nullptr.
 frmSendPrg *SendPrgWindow();

@@ -164,6 +164,7 @@ private slots:
     void allRefusedBeforeFirstLine_data();
     void allRefusedBeforeFirstLine();
     void fourAxisAllRefusedAfterParameters();
+    void fourAxisAllKeepsOneUnitAndSetup_data();
     void fourAxisAllKeepsOneUnitAndSetup();
     void fourAxisAllEndsSayingWhatWent_data();
     void fourAxisAllEndsSayingWhatWent();
@@ -1008,41 +1009,108 @@ void TestTransfer2::fourAxisAllRefusedAfterParameters()
     QCOMPARE(rig.dialogs.texts(), (QStringList{x13 + "Nothing was sent.", "Download Error!!"}));
 }
 
-// What the 4-axis DownLoad "All" is called for the operator while its
-// download window waits for Start.
-const QString kAllWaiting =
-    QStringLiteral("The DownLoad \"All\" (its program waits for Start in the \"Download Program\" window)");
+// What the 4-axis "All" entries are called for the operator while their
+// program window waits for Start.
+QString allWaiting(bool download)
+{
+    return download
+               ? QStringLiteral("The DownLoad \"All\" (its program waits for Start in the \"Download Program\" window)")
+               : QStringLiteral("The UpLoad \"ALL\" (its program waits for Start in the \"Upload Program\" window)");
+}
+
+// The program window of the 4-axis "All" entry, open after its parameters.
+TransferWindow *allWindow(bool download)
+{
+    return download ? static_cast<TransferWindow *>(SendPrgWindow()) : RecvPrgWindow();
+}
+
+// The first lines of what an "All" entry ended after its parameters says.
+QString parametersWent(bool download)
+{
+    return download ? QStringLiteral("The parameters went to the unit and it took them.\n")
+                    : QStringLiteral("The parameters were read from the unit: the parameter tables hold what it "
+                                     "sent.\n");
+}
+
+// Every later store into program register `reg` is refused by the database;
+// Y register `reg` of the unit holds JMP 1, so that its upload has something
+// to store.
+void refuseStoresTo(TransferRig &rig, int reg)
+{
+    const ProgramTable &table = rig.table;
+    rig.sim->control(QStringLiteral("reg Y %1 C1000001").arg(reg));
+    QVERIFY(rig.sim->sync());
+    RawSql(table.FilePath(), {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 WHEN NEW.Pos = %2 "
+                                             "BEGIN SELECT RAISE(ABORT, 'register locked'); END")
+                                  .arg(ProgramTableName(table.Kind()))
+                                  .arg(reg)});
+}
+
+// The box of an upload whose store into Y register `reg` (of 0 to ...) the
+// database refused.
+QString yNotStored(const ProgramTable &table, int reg)
+{
+    return QStringLiteral("Y axis : Reg No. %1 was read from the unit but cannot be stored:\nThe database file %2 "
+                          "cannot be written.\nSQLite: register locked\nReg No. 0 to %3 of the Y axis are stored; "
+                          "the rest is not.")
+        .arg(reg)
+        .arg(QDir::toNativeSeparators(table.FilePath()))
+        .arg(reg - 1);
+}
+
+void TestTransfer2::fourAxisAllKeepsOneUnitAndSetup_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::newRow("DownLoad All") << true;
+    QTest::newRow("UpLoad ALL") << false;
+}
 
 // A second unit on Com2, and the scale window with X in mm at 0.001 mm a
-// pulse, OK not pressed. Between the parameters of the 4-axis DownLoad "All"
-// and its Start, Scale OK, Com > Port > Com2 and Com > Speed are refused,
-// naming the chain; Start then sends the program to the first unit, in
-// pulses. Once the chain has ended the same OK takes.
+// pulse, OK not pressed. Between the parameters of a 4-axis "All" entry and
+// the Start of its program window, Scale OK, Com > Port > Com2 and Com >
+// Speed are refused, naming the entry; Start then sends the program to the
+// first unit, in pulses, or reads it from that unit, in pulses. Once the
+// entry has ended the same OK takes.
 void TestTransfer2::fourAxisAllKeepsOneUnitAndSetup()
 {
+    QFETCH(bool, download);
     TransferRig rig(UnitKind::FourAxis);
     QVERIFY(rig.connect());
     UnitSim second({"--model", "4"}, 2);
     QVERIFY(second.isReady());
     SendableParameters();
-    for (int reg = 0; reg <= 9; ++reg)
-        QVERIFY(rig.put(reg, 0, {"INC", "1000", "", "", ""}));
+    // INC 1000 goes to the first unit, or comes from it; the unit on Com2
+    // holds INC 2000.
+    for (int reg = 0; reg <= 9; ++reg) {
+        if (download) {
+            QVERIFY(rig.put(reg, 0, {"INC", "1000", "", "", ""}));
+            continue;
+        }
+        rig.sim->control(QStringLiteral("reg X %1 000003E8").arg(reg));
+        second.control(QStringLiteral("reg X %1 000007D0").arg(reg));
+    }
+    QVERIFY(rig.sim->sync() && second.sync());
     frmMain &m = *rig.main;
     QPointer<frmScaleSetup> scale = ShowScaleSetupWindow();
     QVERIFY(scale);
     (*scale->options(0))[1]->click();
     (*scale->boxes(0))[1]->setText(QStringLiteral("0.001"));
 
-    m.mnuZT260DoAll->trigger();
-    frmSendPrg *w = SendPrgWindow();
+    (download ? m.mnuZT260DoAll : m.mnuZT260UpAll)->trigger();
+    TransferWindow *w = allWindow(download);
     QVERIFY(w);
-    QVERIFY(rig.received().contains(QStringLiteral("SET U")));
+    QCOMPARE(rig.dialogs.texts(), QStringList());
+    const QStringList parameters = rig.received();
+    // The last line of the parameters.
+    QVERIFY(parameters.contains(download ? QStringLiteral("SET U") : QStringLiteral("OFS U")));
+    QVERIFY(!parameters.join(u' ').contains(QStringLiteral("PRX")));
     QVERIFY(TransferRunning());
     rig.dialogs.clear();
     QTest::mouseClick(scale->OkButton, Qt::LeftButton);
     m.mnuComItem[1]->trigger();
     m.mnuBPS[1]->trigger();
-    const QString refused = kAllWaiting + QStringLiteral(" is running: nothing was changed.\nTry again once it has ended.");
+    const QString refused =
+        allWaiting(download) + QStringLiteral(" is running: nothing was changed.\nTry again once it has ended.");
     QCOMPARE(rig.dialogs.texts(), (QStringList{refused, refused, refused}));
     QCOMPARE(g.ScaleSel[0], int16_t(0));
     QCOMPARE(m.MSComm1->CommPort(), 1);
@@ -1054,10 +1122,14 @@ void TestTransfer2::fourAxisAllKeepsOneUnitAndSetup()
     w->Text1[0]->setText(QStringLiteral("0"));
     w->Text2[0]->setText(QStringLiteral("9"));
     w->Start_botton->click();
-    QCOMPARE(rig.dialogs.texts(), QStringList{"Download Complete!!"});
+    QCOMPARE(rig.dialogs.texts(), QStringList{download ? "Download Complete!!" : "Upload Complete!!"});
     QCOMPARE(rig.received().size(), 10);
-    for (int reg = 0; reg <= 9; ++reg)
-        QCOMPARE(rig.sim->registerWord('X', reg), std::optional<quint32>(1000));
+    for (int reg = 0; reg <= 9; ++reg) {
+        if (download)
+            QCOMPARE(rig.sim->registerWord('X', reg), std::optional<quint32>(1000));
+        else
+            QCOMPARE(rig.axis(reg, 0), (ClipRow{"INC", "1000", "1", "0", ""}));
+    }
     QVERIFY(second.sync());
     QCOMPARE(second.rxLines(), QStringList());
     QVERIFY(!TransferRunning());
@@ -1069,25 +1141,32 @@ void TestTransfer2::fourAxisAllKeepsOneUnitAndSetup()
 
 void TestTransfer2::fourAxisAllEndsSayingWhatWent_data()
 {
+    QTest::addColumn<bool>("download");
     QTest::addColumn<QString>("how");
-    for (const char *how : {"window Cancel", "window close box", "File Exit, Yes", "Start, then Cancel at Y"})
-        QTest::newRow(how) << QString::fromLatin1(how);
+    for (const bool download : {true, false})
+        for (const char *how : {"window Cancel", "window close box", "File Exit, Yes", "Start, then Cancel at Y"})
+            QTest::addRow("%s, %s", download ? "DownLoad All" : "UpLoad ALL", how)
+                << download << QString::fromLatin1(how);
+    // An upload's failure is told at its register, with no closing message
+    // of its own.
+    QTest::newRow("UpLoad ALL, Start, then Y 20 not stored") << false << QStringLiteral("Start, Y 20 not stored");
 }
 
-// The parameters of the 4-axis DownLoad "All" went; however its download
-// window ends, the operator is told that they went and what of the program
-// did and did not.
+// The parameters of a 4-axis "All" entry went (to the unit, or from it into
+// the tables); however its program window ends, the operator is told that
+// they went and what of the program did and did not.
 void TestTransfer2::fourAxisAllEndsSayingWhatWent()
 {
+    QFETCH(bool, download);
     QFETCH(QString, how);
     TransferRig rig(UnitKind::FourAxis);
     QVERIFY(rig.connect({"--delay", "5"}));
     SendableParameters();
     frmMain &m = *rig.main;
-    m.mnuZT260DoAll->trigger();
-    frmSendPrg *w = SendPrgWindow();
+    (download ? m.mnuZT260DoAll : m.mnuZT260UpAll)->trigger();
+    TransferWindow *w = allWindow(download);
     QVERIFY(w);
-    rig.dialogs.clear();
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     rig.sim->clearLog();
     // What was told by the time the program ends.
     static std::optional<QStringList> toldAtEnd;
@@ -1095,24 +1174,26 @@ void TestTransfer2::fourAxisAllEndsSayingWhatWent()
     toldAtEnd.reset();
     dialogs = &rig.dialogs;
     SetEndProgramHook([] { toldAtEnd = dialogs->texts(); });
-    const QString went = QStringLiteral("The parameters went to the unit and it took them.\n");
-    const QString notSent = QStringLiteral("The program was not sent: the unit keeps its program as it was.");
+    const QString went = parametersWent(download);
+    const QString notDone = download ? QStringLiteral("The program was not sent: the unit keeps its program as it was.")
+                                     : QStringLiteral("The program was not read: the program table is as it was.");
 
     QStringList told;
     if (how == u"window Cancel") {
         w->Cancel_botton->click();
-        told << went + notSent;
+        told << went + notDone;
     } else if (how == u"window close box") {
         w->close();
-        told << went + notSent;
+        told << went + notDone;
     } else if (how == u"File Exit, Yes") {
         rig.dialogs.answer(MsgResult::Yes);
         m.mnufileitem[7]->trigger();
         QVERIFY(toldAtEnd);
         QCOMPARE(rig.dialogs.shown().first().waits, true);   // nothing ran that a box could hold
-        told << kAllWaiting + QStringLiteral(" is running.\nEnd it and close the program?\n"
-                                             "(No: it goes on to its end, and the program stays open.)")
-             << kAllWaiting + QStringLiteral(" was ended to close the program.\n") + went + notSent;
+        told << allWaiting(download)
+                    + QStringLiteral(" is running.\nEnd it and close the program?\n"
+                                     "(No: it goes on to its end, and the program stays open.)")
+             << allWaiting(download) + QStringLiteral(" was ended to close the program.\n") + went + notDone;
     } else {
         w->SelectOpt[0]->click();
         w->Text1[0]->setText(QStringLiteral("0"));
@@ -1120,43 +1201,68 @@ void TestTransfer2::fourAxisAllEndsSayingWhatWent()
         w->SelectOpt[1]->click();
         w->Text1[1]->setText(QStringLiteral("0"));
         w->Text2[1]->setText(QStringLiteral("99"));
-        rig.sim->watchLog([&](const QString &line) {
-            if (line.startsWith(u"RX PRY 20,"))
-                CancelInDialog(MsgPrgDoUpWindow(), false);
-        });
+        const bool cancel = how == u"Start, then Cancel at Y";
+        if (cancel)
+            rig.sim->watchLog([&](const QString &line) {
+                if (line == u"RX PRY 20" || line.startsWith(u"RX PRY 20,"))
+                    CancelInDialog(MsgPrgDoUpWindow(), false);
+            });
+        else
+            refuseStoresTo(rig, 20);
         w->Start_botton->click();
         rig.sim->watchLog({});
-        // Every Y register sent before the cancel was echoed, the one in
-        // flight was not.
         const QStringList y = rig.received().filter(QStringLiteral("PRY "));
-        QVERIFY(y.size() > 20 && y.size() < 100);
-        told << QStringLiteral("Cancel!\n") + went
-                    + QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 9, Y axis Reg No. 0 to %1; "
-                                     "Y axis Reg No. %2 was sent, but its echo did not come back; it keeps its old "
-                                     "program in Y axis Reg No. %3 to 99.")
-                          .arg(y.size() - 2)
-                          .arg(y.size() - 1)
-                          .arg(y.size());
+        if (cancel) {
+            // Every Y register sent before the cancel was answered, the one
+            // in flight was not.
+            QVERIFY(y.size() > 20 && y.size() < 100);
+            told << QStringLiteral("Cancel!\n") + went
+                        + (download ? QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 9, Y axis "
+                                                     "Reg No. 0 to %1; Y axis Reg No. %2 was sent, but its echo did "
+                                                     "not come back; it keeps its old program in Y axis Reg No. %3 "
+                                                     "to 99.")
+                                          .arg(y.size() - 2)
+                                          .arg(y.size() - 1)
+                                          .arg(y.size())
+                                    : QStringLiteral("The program table holds what was read from the unit in X axis "
+                                                     "Reg No. 0 to 9, Y axis Reg No. 0 to %1; it keeps what it held "
+                                                     "in Y axis Reg No. %2 to 99.")
+                                          .arg(y.size() - 2)
+                                          .arg(y.size() - 1));
+        } else {
+            QVERIFY(y.size() > 20 && y.size() < 100);
+            told << yNotStored(rig.table, 20)
+                 << went
+                        + QStringLiteral("The program table holds what was read from the unit in X axis Reg No. 0 "
+                                         "to 9, Y axis Reg No. 0 to 19; it keeps what it held in Y axis Reg No. 20 "
+                                         "to 99.");
+        }
     }
     QCOMPARE(toldAtEnd.value_or(rig.dialogs.texts()), told);
-    QVERIFY(!SendPrgWindow());
+    QVERIFY(!SendPrgWindow() && !RecvPrgWindow());
     QVERIFY(!LineHeld());
     SetEndProgramHook(nullptr);
 }
 
 void TestTransfer2::twoAxisAllEndsSayingWhatWent_data()
 {
+    QTest::addColumn<bool>("download");
     QTest::addColumn<QString>("how");
-    for (const char *how : {"wait window Cancel", "wait window close box", "File Exit, Yes"})
-        QTest::newRow(how) << QString::fromLatin1(how);
+    for (const bool download : {true, false})
+        for (const char *how : {"wait window Cancel", "wait window close box", "File Exit, Yes"})
+            QTest::addRow("%s, %s", download ? "DownLoad All" : "UpLoad ALL", how)
+                << download << QString::fromLatin1(how);
+    QTest::newRow("UpLoad ALL, Y 10 not stored") << false << QStringLiteral("Y 10 not stored");
 }
 
-// The parameters of the 2-axis DownLoad "All" went, and its program went as
-// far as Y register k, which the unit left unanswered. However the program
-// download then ends, the operator is told that the parameters went and
+// The parameters of a 2-axis "All" entry went (to the unit, or from it into
+// the tables), and its program went as far as Y register k, which the unit
+// left unanswered (or whose store the database refused). However the
+// program part then ends, the operator is told that the parameters went and
 // what of the program did and did not.
 void TestTransfer2::twoAxisAllEndsSayingWhatWent()
 {
+    QFETCH(bool, download);
     QFETCH(QString, how);
     TransferRig rig(UnitKind::TwoAxis);
     QVERIFY(rig.connect());
@@ -1173,44 +1279,62 @@ void TestTransfer2::twoAxisAllEndsSayingWhatWent()
 
     // Silent from Y register 10 on; the first register it leaves unanswered
     // is the one in flight when the operator acts.
+    const QString command = download ? QStringLiteral("IXS Y") : QStringLiteral("IXR Y");
     int unanswered = -1;
-    rig.sim->watchLog([&](const QString &line) {
-        if (line.startsWith(u"RX IXS Y10,"))
-            rig.sim->control(QStringLiteral("silent on"));
-        if (!line.startsWith(u"NOREPLY IXS Y") || unanswered >= 0)
-            return;
-        unanswered = line.mid(13).section(u',', 0, 0).toInt();
-        if (how == u"File Exit, Yes")
-            m.mnufileitem[7]->trigger();
-        else if (how == u"wait window close box")
-            LoadedMessageWindow()->close();
-        else
-            LoadedMessageWindow()->cmdCancel->click();
-    });
-    m.mnuZT260DoAll->trigger();
+    const bool notStored = how == u"Y 10 not stored";
+    if (notStored) {
+        refuseStoresTo(rig, 10);
+        unanswered = 10;
+    } else {
+        rig.sim->watchLog([&](const QString &line) {
+            const QString tenth = QStringLiteral("RX ") + command + QStringLiteral("10");
+            if (line == tenth || line.startsWith(tenth + u','))
+                rig.sim->control(QStringLiteral("silent on"));
+            if (!line.startsWith(QStringLiteral("NOREPLY ") + command) || unanswered >= 0)
+                return;
+            unanswered = line.mid(13).section(u',', 0, 0).toInt();
+            if (how == u"File Exit, Yes")
+                m.mnufileitem[7]->trigger();
+            else if (how == u"wait window close box")
+                LoadedMessageWindow()->close();
+            else
+                LoadedMessageWindow()->cmdCancel->click();
+        });
+    }
+    (download ? m.mnuZT260DoAll : m.mnuZT260UpAll)->trigger();
     rig.sim->watchLog({});
     SetEndProgramHook(nullptr);
 
     QVERIFY(unanswered >= 10 && unanswered < kLast);
-    QVERIFY(rig.received().contains(QStringLiteral("SET Y")));
+    QVERIFY(rig.received().contains(download ? QStringLiteral("SET Y") : QStringLiteral("IXR Y71")));
     const QString went =
-        QStringLiteral("The parameters went to the unit and it took them.\n"
-                       "The unit holds the new program in X axis Reg No. 0 to 53, Y axis Reg No. 0 to %1; Y axis "
-                       "Reg No. %2 was sent, but its echo did not come back; it keeps its old program in Y axis "
-                       "Reg No. %3 to 53.")
-            .arg(unanswered - 1)
-            .arg(unanswered)
-            .arg(unanswered + 1);
+        parametersWent(download)
+        + (download ? QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 53, Y axis Reg No. 0 to "
+                                     "%1; Y axis Reg No. %2 was sent, but its echo did not come back; it keeps its "
+                                     "old program in Y axis Reg No. %3 to 53.")
+                          .arg(unanswered - 1)
+                          .arg(unanswered)
+                          .arg(unanswered + 1)
+                    : QStringLiteral("The program table holds what was read from the unit in X axis Reg No. 0 to 53, "
+                                     "Y axis Reg No. 0 to %1; it keeps what it held in Y axis Reg No. %2 to 53.")
+                          .arg(unanswered - 1)
+                          .arg(unanswered));
+    const QString name = download ? QStringLiteral("The program download") : QStringLiteral("The program upload");
     if (how == u"File Exit, Yes") {
         QVERIFY(toldAtEnd);
-        QCOMPARE(*toldAtEnd, (QStringList{"The program download is running.\nEnd it and close the program?\n"
-                                          "(No: it goes on to its end, and the program stays open.)",
-                                          "The program download was ended to close the program.\n" + went}));
+        QCOMPARE(*toldAtEnd, (QStringList{name + " is running.\nEnd it and close the program?\n"
+                                                 "(No: it goes on to its end, and the program stays open.)",
+                                          name + " was ended to close the program.\n" + went}));
     } else {
         QVERIFY(!toldAtEnd);
-        QCOMPARE(rig.dialogs.texts(), QStringList{"Cancel!\n" + went});
+        const QStringList told = notStored ? QStringList{yNotStored(rig.table, 10), went}
+                                           : QStringList{"Cancel!\n" + went};
+        QCOMPARE(rig.dialogs.texts(), told);
     }
-    QVERIFY(!programLines(rig.received()).join(u' ').contains(QStringLiteral("Y%1,").arg(unanswered + 1)));
+    // Nothing was asked after the register left unanswered.
+    const QString next = command + QString::number(unanswered + 1);
+    for (const QString &line : programLines(rig.received()))
+        QVERIFY2(notStored || (line != next && !line.startsWith(next + u',')), qPrintable(line));
     checkEnded(rig);
 }
 

@@ -1022,6 +1022,7 @@ void TestTransferEnds::lineClosedUnderOpenWindow_data()
     QTest::newRow("download window") << "download";
     QTest::newRow("upload window") << "upload";
     QTest::newRow("download window of the DownLoad All") << "all";
+    QTest::newRow("upload window of the UpLoad ALL") << "upall";
 }
 
 // A line that closes under a transfer window standing open with nothing
@@ -1036,10 +1037,13 @@ void TestTransferEnds::lineClosedUnderOpenWindow()
     if (window == u"all") {
         SendableParameters();
         m.mnuZT260DoAll->trigger();
+    } else if (window == u"upall") {
+        m.mnuZT260UpAll->trigger();
     } else {
         (window == u"download" ? m.mnuZT260DoProgItem : m.mnuZT260UpProgitem)[0]->trigger();
     }
-    TransferWindow *open = window == u"upload" ? static_cast<TransferWindow *>(RecvPrgWindow()) : SendPrgWindow();
+    const bool upload = window == u"upload" || window == u"upall";
+    TransferWindow *open = upload ? static_cast<TransferWindow *>(RecvPrgWindow()) : SendPrgWindow();
     QVERIFY(open && open->HoldsLine());
     rig.dialogs.clear();
 
