@@ -147,6 +147,9 @@ void ShowChgComWindow(std::optional<SpeedTicks> ticksBefore)
     w->TicksBefore = ticksBefore;
     w->Form_Load();
     w->show();
+    // Without a window manager a new window gets the keys only when asked.
+    w->raise();
+    w->activateWindow();
 }
 
 // ---- About box
@@ -234,11 +237,10 @@ void frmVersion::StartSysInfo()
 
 void frmVersion::Image1_Click()
 {
-    if (pass) {
-        pass->raise();
-        return;
-    }
-    (new frmPass)->show();
+    if (!pass)
+        (new frmPass)->show();
+    pass->raise();
+    pass->activateWindow();
 }
 
 void ShowVersionWindow()
@@ -251,6 +253,8 @@ void ShowVersionWindow()
     auto *w = new frmVersion;
     w->Form_Load();
     w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 // ---- access code
@@ -281,13 +285,13 @@ frmPass::~frmPass()
 void frmPass::Ok_Click()
 {
     if (PassText->text() == u"QWZ") {
-        if (soption) {
-            soption->raise();
-        } else {
+        if (!soption) {
             auto *w = new frmSoption;
             w->Form_Load();
             w->show();
         }
+        soption->raise();
+        soption->activateWindow();
     }
     close();
 }
