@@ -524,8 +524,9 @@ void TestDataControl::refusalEndsWithItsCause()
         QVERIFY(QFile::setPermissions(m_path, readOnly));
     ImmutableUndo undo;
     if (cause == u"immutable at opening") {
-        if (!setImmutable(m_path, true))
-            QSKIP("This process may not make a file immutable.");
+        // The tests run as root (test.sh installs what they need) on a file
+        // system that keeps the flag.
+        QVERIFY2(setImmutable(m_path, true), "the file could not be made immutable: this needs root, on ext4, xfs or btrfs");
         undo.path = m_path;
     }
     DataControl d;
