@@ -2,6 +2,7 @@
 // puts on the line, the monitor switch around them and the busy rules.
 
 #include "ManualRig.h"
+#include "OperatorHand.h"
 #include "Waits.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
@@ -625,7 +626,7 @@ void TestJog::scanJogEndsWhenPressIsLost()
     if (lost == QEvent::HideToParent) {
         // Only a control on screen is told that it is hidden.
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, kEventWaitMs));
     }
     press(5);
     if (lost == QEvent::EnabledChange) {
@@ -1146,7 +1147,7 @@ void TestJog::pressEndsWhenTheKeyboardIsTaken()
     setMode(Scan);
     QWidget other;
     other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(QTest::qWaitForWindowExposed(&other, kEventWaitMs));
     QVERIFY(showWithXTicked());
     auto *b = w->findChild<QPushButton *>(button);
     QVERIFY(b);
@@ -1228,6 +1229,7 @@ void TestJog::stopsWithinReach()
             QMetaObject::invokeMethod(box, [box] { static_cast<QDialog *>(box)->accept(); }, Qt::QueuedConnection);
     };
     QtDialogs boxes;
+    OperatorHand watchdog;
     if (over == u"File menu") {
         QTest::mouseClick(w->menuBar(), Qt::LeftButton, {}, w->menuBar()->actionGeometry(w->mnufile->menuAction()).center());
         QVERIFY(QApplication::activePopupWidget());
@@ -1319,7 +1321,7 @@ void TestJog::closingStopsWhatIsHeld_data()
 
 // Every way out passes the one close path: a jog still held, and a jog
 // started in Continuous mode and never stopped, get their stop on the line
-// before the settings are saved and the line is closed.
+// before the line is closed.
 void TestJog::closingStopsWhatIsHeld()
 {
     QFETCH(int, mode);
@@ -1331,14 +1333,10 @@ void TestJog::closingStopsWhatIsHeld()
     w->show();
     QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
     QPushButton *b = w->XP_SW;
-    if (hold == 1) {
-        b->setFocus(Qt::TabFocusReason);
-        QTest::keyPress(b, Qt::Key_Space);
-    } else {
-        QTest::mousePress(b, Qt::LeftButton);
-        if (hold == 2)
-            QTest::mouseRelease(b, Qt::LeftButton);
-    }
+    if (hold == 2)
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        holdDown(b, hold == 1);
     QCOMPARE(m_rig->wire(), QStringLiteral("JOG +X|"));
 
     SetEndProgramHook([] {});

@@ -526,7 +526,7 @@ void TestDataControl::refusalEndsWithItsCause()
     if (cause == u"immutable at opening") {
         // The tests run as root (test.sh installs what they need) on a file
         // system that keeps the flag.
-        QVERIFY2(setImmutable(m_path, true), "the file could not be made immutable: this needs root, on ext4, xfs or btrfs");
+        QVERIFY2(setImmutable(m_path, true), "the file could not be made immutable: this needs root with CAP_LINUX_IMMUTABLE, on ext4, xfs or btrfs");
         undo.path = m_path;
     }
     DataControl d;

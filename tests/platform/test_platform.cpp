@@ -1,6 +1,7 @@
 // Our stand-ins for the platform's waits, timers and controls.
 
 #include "FullDisk.h"
+#include "OperatorHand.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "Waits.h"
@@ -332,36 +333,6 @@ void TestPlatform::boxTitles()
     QCOMPARE(dialogs.shown()[0].title, shown);
 }
 
-namespace {
-// The operator at the modal windows of a test: `act` runs on the one on
-// top at every tick while one is shown. One still open after the longest
-// wait is closed, so that a failing step never hangs the test.
-class OperatorHand
-{
-public:
-    explicit OperatorHand(std::function<void(QDialog *top)> act) : m_act(std::move(act))
-    {
-        m_since.start();
-        m_tick.setInterval(10);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            auto *top = qobject_cast<QDialog *>(WaitingBox());
-            if (!top)
-                return;
-            if (m_since.hasExpired(kEventWaitMs)) {
-                QMetaObject::invokeMethod(top, [top] { top->reject(); }, Qt::QueuedConnection);
-                return;
-            }
-            m_act(top);
-        });
-        m_tick.start();
-    }
-
-private:
-    std::function<void(QDialog *top)> m_act;
-    QElapsedTimer m_since;
-    QTimer m_tick;
-};
-} // namespace
 
 // A box that waits, opened while a box that blocks nothing is the active
 // window, does not stand on that one: answered and gone meanwhile, it takes
@@ -378,6 +349,7 @@ void TestPlatform::waitingBoxOutlivesAFreeBox()
     note->activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == note; }, kEventWaitMs));
 
+    OperatorHand watchdog;
     bool standing = false;
     QTimer::singleShot(0, [&] {
         QWidget *waiting = WaitingBox();

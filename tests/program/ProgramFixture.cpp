@@ -42,10 +42,7 @@ ProgramFixture::~ProgramFixture()
 
 void ProgramFixture::refuseStoresTo(int reg) const
 {
-    RawSql(table.FilePath(), {QStringLiteral("CREATE TRIGGER refuse%1 BEFORE UPDATE ON %2 WHEN NEW.Pos = %1 "
-                                             "BEGIN SELECT RAISE(ABORT, 'register locked'); END")
-                                  .arg(reg)
-                                  .arg(ProgramTableName(table.Kind()))});
+    RefuseStoresTo(table.FilePath(), ProgramTableName(table.Kind()), reg);
 }
 
 bool ProgramFixture::put(int reg, int axis, const ClipRow &row)

@@ -36,8 +36,6 @@
 Q_DECLARE_METATYPE(MsgResult)
 
 namespace {
-const QString kShownAgain = QStringLiteral("The program was read again and is shown now: nothing was done.\n"
-                                           "Choose again once you have looked it over.");
 
 ClipRow rowFor(int reg, int axis)
 {
@@ -259,7 +257,7 @@ void TestBlockCopyWindows::editorUnreadCopiesNothing()
     lock.release();
     m_dialogs->clear();
     QTest::mouseClick(w->Start_botton, Qt::LeftButton);
-    QCOMPARE(m_dialogs->texts(), QStringList{kShownAgain});
+    QCOMPARE(m_dialogs->texts(), QStringList{ProgramShownAgainText()});
     QVERIFY(m_editor->logic.ShowsTable());
     QVERIFY(table().ReadAll() == before);
     QVERIFY(EditActMainWindow());

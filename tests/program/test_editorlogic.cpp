@@ -768,8 +768,7 @@ void TestEditorLogic::unreadGridReadsAgain()
     // An Edit command is not carried out over what was not in sight: told so.
     QCOMPARE(r->fixture.dialogs.texts(),
              move == u"paste" || move == u"clear"
-                 ? QStringList{"The program was read again and is shown now: nothing was done.\n"
-                               "Choose again once you have looked it over."}
+                 ? QStringList{ProgramShownAgainText()}
                  : QStringList());
     QVERIFY(r->ed.ShowsTable());
     QCOMPARE(r->cell(0, 1), QStringLiteral("INC"));
@@ -830,8 +829,7 @@ void TestEditorLogic::changedElsewhereReadsAgain()
     QCOMPARE(r->cell(0, 2), QStringLiteral("100"));
     act();
     QCOMPARE(r->fixture.dialogs.texts(),
-             edit ? QStringList{"The program was read again and is shown now: nothing was done.\n"
-                                "Choose again once you have looked it over."}
+             edit ? QStringList{ProgramShownAgainText()}
                   : QStringList());
     QVERIFY(r->ed.ShowsTable());
     QCOMPARE(r->cell(0, 1), QStringLiteral("INC"));

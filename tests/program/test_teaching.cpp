@@ -450,8 +450,7 @@ void TestTeaching::refusedStoreKeepsRegister()
     openMain(QStringLiteral("4"));
     ProgramTable &table = ProgramTableOf(UnitKind::FourAxis);
     QVERIFY(!table.Open());
-    RawSql(table.FilePath(), {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Zt460Prg WHEN NEW.Pos = 100 "
-                                             "BEGIN SELECT RAISE(ABORT, 'register locked'); END")});
+    RefuseStoresTo(table.FilePath(), QStringLiteral("Zt460Prg"), 100);
     const std::vector<QStringList> before = table.ReadAll();
     m_main->positionBox(0)->setText(QStringLiteral("250"));
     m_main->RegNo->setText(QStringLiteral("100"));

@@ -173,12 +173,13 @@ void TestTwoAxisEditor::unreadGridReadsAgain_data()
 {
     QTest::addColumn<QString>("move");
     QTest::addColumn<std::optional<TwoAxisList>>("laid");   // once read, over the cursor's cell
-    QTest::addColumn<bool>("toldShownAgain");
-    QTest::newRow("a click on a command cell") << "click" << std::optional(TwoAxisList::X_CMD) << false;
-    QTest::newRow("a drop-down key") << "drop-down" << std::optional(TwoAxisList::X_CMD) << false;
-    QTest::newRow("a double click on a data cell") << "double" << std::optional<TwoAxisList>() << false;
-    QTest::newRow("Edit, Paste") << "paste" << std::optional<TwoAxisList>() << true;
-    QTest::newRow("Edit, ALL Clear") << "clear" << std::optional<TwoAxisList>() << true;
+    QTest::addColumn<QStringList>("told");   // once read: the boxes shown
+    QTest::newRow("a click on a command cell") << "click" << std::optional(TwoAxisList::X_CMD) << QStringList();
+    QTest::newRow("a drop-down key") << "drop-down" << std::optional(TwoAxisList::X_CMD) << QStringList();
+    QTest::newRow("a double click on a data cell")
+        << "double" << std::optional<TwoAxisList>() << QStringList{"Input Data"};
+    QTest::newRow("Edit, Paste") << "paste" << std::optional<TwoAxisList>() << QStringList{ProgramShownAgainText()};
+    QTest::newRow("Edit, ALL Clear") << "clear" << std::optional<TwoAxisList>() << QStringList{ProgramShownAgainText()};
 }
 
 // An editor that could not read its table shows nothing of it and lays no
@@ -189,7 +190,7 @@ void TestTwoAxisEditor::unreadGridReadsAgain()
 {
     QFETCH(QString, move);
     QFETCH(std::optional<TwoAxisList>, laid);
-    QFETCH(bool, toldShownAgain);
+    QFETCH(QStringList, told);
     r->fixture.putShortProgram();
     QVERIFY(r->ed.Refresh());
     auto act = [&] {
@@ -225,10 +226,7 @@ void TestTwoAxisEditor::unreadGridReadsAgain()
     QVERIFY(r->ed.ShowsTable());
     QCOMPARE(r->cell(0, 1), QStringLiteral("INC"));
     QCOMPARE(r->shown(), laid);
-    if (toldShownAgain)
-        QCOMPARE(r->fixture.dialogs.texts(),
-                 QStringList{"The program was read again and is shown now: nothing was done.\n"
-                             "Choose again once you have looked it over."});
+    QCOMPARE(r->fixture.dialogs.texts(), told);
     // Nothing was written over the program it had not shown; a double
     // click, once the table shows, enters the text over what it shows.
     QCOMPARE(r->stored(0, 1), QStringLiteral("INC"));

@@ -103,7 +103,9 @@ QByteArray Pty::readLineWithoutEvents(int timeoutMs)
         if (m_master < 0 || left <= 0)
             break;
         pollfd p{m_master, POLLIN, 0};
-        ::poll(&p, 1, int(left));
+        // The far end gone: nothing more will come, and poll would not wait.
+        if (::poll(&p, 1, int(left)) > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN))
+            break;
     }
     m_pending = got;
     return {};

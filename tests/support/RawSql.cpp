@@ -33,6 +33,14 @@ void StoreElsewhere(const QString &path, const QStringList &statements, bool rep
     QCOMPARE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
 }
 
+void RefuseStoresTo(const QString &path, const QString &table, int reg)
+{
+    RawSql(path, {QStringLiteral("CREATE TRIGGER refuse%1 BEFORE UPDATE ON %2 WHEN NEW.Pos = %1 "
+                                 "BEGIN SELECT RAISE(ABORT, 'register locked'); END")
+                      .arg(reg)
+                      .arg(table)});
+}
+
 QStringList RawQuery(const QString &path, const QString &statement)
 {
     QStringList out;
@@ -93,4 +101,10 @@ QString ProgramHeldText(const QString &path)
     return QStringLiteral("The program could not be read.\nThe database file %1 is in use by another program "
                           "(SQLite: database is locked)")
         .arg(QDir::toNativeSeparators(path));
+}
+
+QString ProgramShownAgainText()
+{
+    return QStringLiteral("The program was read again and is shown now: nothing was done.\n"
+                          "Choose again once you have looked it over.");
 }

@@ -14,6 +14,10 @@ void RawSql(const QString &path, const QStringList &statements);
 // or (`replace`) on a copy of it that is then renamed over the file.
 void StoreElsewhere(const QString &path, const QStringList &statements, bool replace);
 
+// From now on every store into register `reg` of the program table `table`
+// is refused by the database itself, with SQLite's words "register locked".
+void RefuseStoresTo(const QString &path, const QString &table, int reg);
+
 // The first column of every row a query gives, as text; empty when the
 // query fails.
 QStringList RawQuery(const QString &path, const QString &statement);
@@ -47,3 +51,7 @@ private:
 // What the operator is told when a program cannot be read from `path`
 // because another program holds the file whole.
 QString ProgramHeldText(const QString &path);
+
+// What an editor says when an Edit command or a copy was chosen over rows it
+// no longer shows: it read the program again and did nothing.
+QString ProgramShownAgainText();

@@ -23,9 +23,6 @@ void SendableParameters();
 // dialog's close box.
 void CancelInDialog(frmMsgPrgDoUp *dialog, bool closeBox);
 
-// Scripted dialogs that first run `onShow` with the text of each box.
-using ActingDialogs = ScriptedDialogs;
-
 class TransferRig
 {
 public:
@@ -34,7 +31,7 @@ public:
     ~TransferRig();
 
     TestHome home;
-    ActingDialogs dialogs;
+    ScriptedDialogs dialogs;
     ProgramTable &table;
     std::unique_ptr<frmMain> main;
     std::unique_ptr<UnitSim> sim;

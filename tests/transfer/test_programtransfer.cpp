@@ -889,10 +889,7 @@ void TestProgramTransfer::uploadFailures()
                + QStringLiteral(" cannot be written: it is in use by another program.\nSQLite: database is locked\n"
                                 "Nothing read of the Y axis was stored.");
     } else {
-        RawSql(m_rig->table.FilePath(),
-               {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Zt460Prg WHEN NEW.Pos = %1 "
-                               "BEGIN SELECT RAISE(ABORT, 'register locked'); END")
-                    .arg(bad)});
+        RefuseStoresTo(m_rig->table.FilePath(), QStringLiteral("Zt460Prg"), bad);
         told = QStringLiteral("Y axis : Reg No.%1 was read from the unit but cannot be stored:\nThe database file ")
                    .arg(SignedForm(bad))
                + file + QStringLiteral(" cannot be written.\nSQLite: register locked\n")

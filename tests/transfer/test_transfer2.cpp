@@ -69,12 +69,12 @@ std::pair<ProgramGridModel *, QAction *> showEditor(UnitKind kind)
 {
     if (kind == UnitKind::TwoAxis) {
         frmPrgEdit *editor = ShowPrgEdit();
-        if (!editor || !QTest::qWaitForWindowActive(editor))
+        if (!editor || !QTest::qWaitForWindowActive(editor, kEventWaitMs))
             return {};
         return {&editor->logic.model, editor->DownLoad};
     }
     frmPrgEdit2 *editor = ShowPrgEdit2();
-    if (!editor || !QTest::qWaitForWindowActive(editor))
+    if (!editor || !QTest::qWaitForWindowActive(editor, kEventWaitMs))
         return {};
     return {&editor->logic.model, editor->DownLoad};
 }
@@ -630,8 +630,7 @@ void TestTransfer2::failures()
                 rig.sim->control(QStringLiteral("send IXR X3, C10000G3"));
         });
     if (fault == u"database")
-        RawSql(rig.table.FilePath(), {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Zt260Prg WHEN NEW.Pos = 3 "
-                                                     "BEGIN SELECT RAISE(ABORT, 'register locked'); END")});
+        RefuseStoresTo(rig.table.FilePath(), QStringLiteral("Zt260Prg"), 3);
 
     runMenu(*rig.main, download, 0);
 
@@ -1040,10 +1039,7 @@ void refuseStoresTo(TransferRig &rig, int reg)
     const ProgramTable &table = rig.table;
     rig.sim->control(QStringLiteral("reg Y %1 C1000001").arg(reg));
     QVERIFY(rig.sim->sync());
-    RawSql(table.FilePath(), {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 WHEN NEW.Pos = %2 "
-                                             "BEGIN SELECT RAISE(ABORT, 'register locked'); END")
-                                  .arg(ProgramTableName(table.Kind()))
-                                  .arg(reg)});
+    RefuseStoresTo(table.FilePath(), ProgramTableName(table.Kind()), reg);
 }
 
 // The box of an upload whose store into Y register `reg` (of 0 to ...) the
@@ -1268,7 +1264,6 @@ void TestTransfer2::twoAxisAllEndsSayingWhatWent()
     QVERIFY(rig.connect());
     SendableParameters();
     frmMain &m = *rig.main;
-    m.ProgramReplyTimeoutMs = 300;
     static std::optional<QStringList> toldAtEnd;
     static ScriptedDialogs *dialogs = nullptr;
     toldAtEnd.reset();
@@ -1281,6 +1276,7 @@ void TestTransfer2::twoAxisAllEndsSayingWhatWent()
     // is the one in flight when the operator acts.
     const QString command = download ? QStringLiteral("IXS Y") : QStringLiteral("IXR Y");
     int unanswered = -1;
+    bool noWaitWindow = false;
     const bool notStored = how == u"Y 10 not stored";
     if (notStored) {
         refuseStoresTo(rig, 10);
@@ -1293,17 +1289,21 @@ void TestTransfer2::twoAxisAllEndsSayingWhatWent()
             if (!line.startsWith(QStringLiteral("NOREPLY ") + command) || unanswered >= 0)
                 return;
             unanswered = line.mid(13).section(u',', 0, 0).toInt();
+            frmMessage *wait = LoadedMessageWindow();
             if (how == u"File Exit, Yes")
                 m.mnufileitem[7]->trigger();
+            else if (!wait)
+                noWaitWindow = true;
             else if (how == u"wait window close box")
-                LoadedMessageWindow()->close();
+                wait->close();
             else
-                LoadedMessageWindow()->cmdCancel->click();
+                wait->cmdCancel->click();
         });
     }
     (download ? m.mnuZT260DoAll : m.mnuZT260UpAll)->trigger();
     rig.sim->watchLog({});
     SetEndProgramHook(nullptr);
+    QVERIFY(!noWaitWindow);
 
     QVERIFY(unanswered >= 10 && unanswered < kLast);
     QVERIFY(rig.received().contains(download ? QStringLiteral("SET Y") : QStringLiteral("IXR Y71")));
@@ -1369,7 +1369,7 @@ void TestTransfer2::downloadUnderLock()
     frmPrgEdit *editor = entry == u"editor" ? ShowPrgEdit() : nullptr;
     // The editor shows the program before the lock is taken.
     if (editor)
-        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QVERIFY(QTest::qWaitForWindowActive(editor, kEventWaitMs));
     const QStringList asked = editor ? QStringList{"Start DownLoad ?"} : QStringList{};
     auto download = [&] {
         rig.sim->clearLog();

@@ -381,7 +381,8 @@ void TestTransferEnds::closeDuringTransfer()
     const int done = silentAfter ? at : int(rx.size());
     QVERIFY2(done > at || (silentAfter && done == at), qPrintable(QString::number(done)));
     QVERIFY(done <= last);
-    QCOMPARE(rx.size(), silentAfter ? at + 1 : done);
+    if (silentAfter)
+        QCOMPARE(rx.size(), at + 1);   // the unanswered one was the last to go out
     const QString range = QStringLiteral("X axis Reg No. 0 to %1").arg(done - 1);
     const QString rest = QStringLiteral("X axis Reg No. %1 to %2").arg(done).arg(last);
     const QString holds = download ? QStringLiteral("The unit holds the new program in %1; it keeps its old program in %2.")

@@ -555,9 +555,7 @@ void TestTransferWindows::failureStopsLaterAxes()
     for (int reg = 0; reg <= 2; ++reg)
         m_rig->sim->control(QStringLiteral("reg Y %1 C1000001").arg(reg));
     QVERIFY(m_rig->sim->sync());
-    RawSql(m_rig->table.FilePath(),
-           {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Zt460Prg WHEN NEW.Pos = 1 "
-                           "BEGIN SELECT RAISE(ABORT, 'register locked'); END")});
+    RefuseStoresTo(m_rig->table.FilePath(), QStringLiteral("Zt460Prg"), 1);
     TransferWindow *w = show(false, 0);
     QVERIFY(w);
     for (int a : {0, 1, 2}) {
