@@ -54,11 +54,8 @@ bool StartRefused(const std::optional<BlockCopyPlan> &plan, const QString &why)
     // not read its table, or whose file another program changed, reads it
     // now, and the operator starts again with it in sight.
     if (frmPrgEdit2 *editor = PrgEdit2Window()) {
-        if (const GridSight sight = editor->ReadIfChanged(); sight != GridSight::Shown) {
-            if (sight == GridSight::ShownAnew)
-                TellShownAgain();
+        if (!ShownAsItWas(editor->ReadIfChanged()))
             return true;
-        }
     }
     if (plan)
         return false;

@@ -51,25 +51,41 @@ QString registerRefusal(const ProgramTable &table, int reg, const std::vector<st
 }
 } // namespace
 
-void TellShownAgain()
+bool ShownAsItWas(GridSight sight)
 {
-    MsgBox(QStringLiteral("The program was read again and is shown now: nothing was done.\n"
-                          "Choose again once you have looked it over."),
-           MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Information);
+    if (sight == GridSight::ShownAnew)
+        MsgBox(QStringLiteral("The program was read again and is shown now: nothing was done.\n"
+                              "Choose again once you have looked it over."),
+               MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"), MsgIcon::Information);
+    return sight == GridSight::Shown;
 }
+
+namespace {
+// The whole table; when it cannot be read, the grid is emptied first
+// (after `beforeChange`), then the operator is told.
+std::optional<std::vector<QStringList>> readWhole(ProgramTable &table, ProgramGridModel &model,
+                                                  const std::function<void()> &beforeChange)
+{
+    std::vector<QStringList> records = table.ReadAll();
+    if (int(records.size()) == table.RegisterCount())
+        return records;
+    if (beforeChange)
+        beforeChange();
+    model.Forget();
+    table.ReportFailure(QStringLiteral("The program could not be read."));
+    return std::nullopt;
+}
+} // namespace
 
 bool ReadIntoGrid(ProgramTable &table, ProgramGridModel &model)
 {
     // Taken first: a change made between the mark and the read is read
     // again at the next move, never missed.
     const std::optional<ContentMark> mark = table.Mark();
-    std::vector<QStringList> records = table.ReadAll();
-    if (int(records.size()) != table.RegisterCount()) {
-        model.Forget();
-        table.ReportFailure(QStringLiteral("The program could not be read."));
+    auto records = readWhole(table, model, {});
+    if (!records)
         return false;
-    }
-    model.Fill(std::move(records), mark);
+    model.Fill(std::move(*records), mark);
     return true;
 }
 
@@ -78,20 +94,16 @@ GridSight ReadIfChanged(ProgramTable &table, ProgramGridModel &model, const std:
     const std::optional<ContentMark> mark = table.Mark();
     if (model.ShowsTable() && (!mark || mark == model.ReadMark()))
         return GridSight::Shown;
-    std::vector<QStringList> records = table.ReadAll();
-    if (int(records.size()) != table.RegisterCount()) {
-        beforeChange();
-        model.Forget();
-        table.ReportFailure(QStringLiteral("The program could not be read."));
+    auto records = readWhole(table, model, beforeChange);
+    if (!records)
         return GridSight::Unread;
-    }
     // A file opened anew (made writable, say) may hold what the grid shows.
-    if (model.ShowsTable() && model.ShowsRecords(records)) {
+    if (model.ShowsTable() && model.ShowsRecords(*records)) {
         model.setReadMark(mark);
         return GridSight::Shown;
     }
     beforeChange();
-    model.Fill(std::move(records), mark);
+    model.Fill(std::move(*records), mark);
     return GridSight::ShownAnew;
 }
 

@@ -16,11 +16,6 @@ class FlexGrid;
 class ProgramGridModel;
 class ProgramTable;
 
-// An Edit command or a block copy chosen over a grid that did not show its
-// table is not carried out; once the table has been read again and shows,
-// the operator is told so, to choose again with it in sight.
-void TellShownAgain();
-
 // Reads the whole table into an editor's grid. When it cannot be read, the
 // grid is emptied first (it no longer shows the table: nothing it showed
 // before is taken as stored), then the operator is told; false.
@@ -39,6 +34,12 @@ enum class GridSight {
 // `beforeChange` runs before the rows shown change, to take away what is
 // laid over them.
 GridSight ReadIfChanged(ProgramTable &table, ProgramGridModel &model, const std::function<void()> &beforeChange);
+
+// Whether an Edit command or a block copy may go on over what the grid
+// showed when it was chosen: only if it showed the program as stored. One
+// chosen over rows that had to be read anew is not carried out, and the
+// operator is told so, to choose again with the program in sight.
+bool ShownAsItWas(GridSight sight);
 
 // Stores fields (column, text) of the register in grid row `row`; the grid
 // then shows what the record holds, stored or not. False, with the

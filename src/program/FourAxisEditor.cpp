@@ -1,8 +1,9 @@
 #include "program/FourAxisEditor.h"
 
 #include "platform/Dialogs.h"
-#include "program/ProgramTable.h"
 #include "program/EditCommands.h"
+#include "program/ProgramTable.h"
+#include "shared/NumberText.h"
 #include "shared/Shared.h"
 
 namespace {
@@ -440,11 +441,8 @@ void FourAxisEditor::EditItem_Click(int index)
         return;
     // What the grid does not show is neither taken nor written over: the
     // table is read, and the operator chooses again with it in sight.
-    if (const GridSight sight = ReadIfChanged(); sight != GridSight::Shown) {
-        if (sight == GridSight::ShownAnew)
-            TellShownAgain();
+    if (!ShownAsItWas(ReadIfChanged()))
         return;
-    }
     SavedTopRow = grid.TopRow();
     switch (index) {
     case 0: cut(); break;

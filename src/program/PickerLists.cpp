@@ -1,6 +1,7 @@
 #include "program/PickerLists.h"
 
 #include "program/TextEntry.h"
+#include "shared/NumberText.h"
 
 namespace {
 

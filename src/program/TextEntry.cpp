@@ -1,6 +1,7 @@
 #include "program/TextEntry.h"
 
 #include "program/ProgramLayout.h"
+#include "shared/NumberText.h"
 #include "shared/RefusalText.h"
 #include "shared/RegisterOperand.h"
 
@@ -12,14 +13,6 @@ QString TrimBlanks(const QString &text)
     while (e > b && text[e - 1] == u' ')
         --e;
     return text.mid(b, e - b);
-}
-
-QString TrimTrailingBlanks(const QString &text)
-{
-    qsizetype e = text.size();
-    while (e > 0 && text[e - 1] == u' ')
-        --e;
-    return text.left(e);
 }
 
 bool EntryCharAccepted(QChar c)

@@ -7,10 +7,9 @@
 #include <QString>
 #include <optional>
 
-// Blanks (U+0020 only, as the entry trims them) removed at both ends, or at
-// the end only.
+// Blanks (U+0020 only, as the entry trims them) removed at both ends; at the
+// end only: TrimTrailingBlanks (shared/NumberText.h).
 QString TrimBlanks(const QString &text);
-QString TrimTrailingBlanks(const QString &text);
 
 // Whether a character may go into a data or comment text. A double quote,
 // a line break or another control character could not travel through a

@@ -246,11 +246,8 @@ void TwoAxisEditor::EditItem_Click(int index)
 {
     // What the grid does not show is neither taken nor written over: the
     // table is read, and the operator chooses again with it in sight.
-    if (const GridSight sight = ReadIfChanged(); sight != GridSight::Shown) {
-        if (sight == GridSight::ShownAnew)
-            TellShownAgain();
+    if (!ShownAsItWas(ReadIfChanged()))
         return;
-    }
     switch (index) {
     case 0:
         if (CopySelection(m_table, 2, true))

@@ -286,3 +286,11 @@ QString NumberRanges(const QList<int> &numbers)
         text += QStringLiteral(" and %1 more").arg(numbers.size() - i);
     return text;
 }
+
+QString TrimTrailingBlanks(const QString &text)
+{
+    qsizetype e = text.size();
+    while (e > 0 && text[e - 1] == u' ')
+        --e;
+    return text.left(e);
+}

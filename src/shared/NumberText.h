@@ -25,6 +25,9 @@ bool IsOneNumber(QStringView text);
 // nothing when the text is empty or holds anything else.
 std::optional<double> WholeNumber(QStringView text);
 
+// The text without the blanks that end it.
+QString TrimTrailingBlanks(const QString &text);
+
 // Round to the nearest whole number, halves to the even neighbour.
 double RoundHalfEven(double v);
 

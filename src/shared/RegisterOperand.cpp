@@ -6,14 +6,6 @@
 
 namespace {
 
-QString withoutTrailingBlanks(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
-
 struct Operand {
     std::optional<double> value;
     const char *named;   // how the cause names the operand
@@ -42,7 +34,7 @@ std::optional<Operand> registerOperand(const QString &cmd, const QString &dat)
 
 QString RegisterOperandRefusal(UnitKind kind, const QString &cmd, const QString &dat)
 {
-    const auto operand = registerOperand(withoutTrailingBlanks(cmd), dat);
+    const auto operand = registerOperand(TrimTrailingBlanks(cmd), dat);
     if (!operand || !operand->value)
         return {};
     const double reg = RoundHalfEven(*operand->value);

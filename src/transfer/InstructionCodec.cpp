@@ -41,14 +41,6 @@ const std::array<QString, 4> kSpeedTexts = {
 const std::array<QString, 4> kTimerTexts = {
     QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
 
-QString withoutTrailingBlanks(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
-
 // A number as a 32-bit integer, halves to the even neighbour.
 std::optional<int32_t> toInt32(double v)
 {
@@ -500,8 +492,8 @@ QString WordText(uint32_t value)
 std::optional<InstructionWord> EncodeInstruction(UnitKind unit, const AxisInstruction &texts,
                                                  std::optional<double> factor, QString *why)
 {
-    const AxisInstruction CmdBuf{withoutTrailingBlanks(texts.CMD), withoutTrailingBlanks(texts.DAT),
-                                 withoutTrailingBlanks(texts.SPD), withoutTrailingBlanks(texts.TIM)};
+    const AxisInstruction CmdBuf{TrimTrailingBlanks(texts.CMD), TrimTrailingBlanks(texts.DAT),
+                                 TrimTrailingBlanks(texts.SPD), TrimTrailingBlanks(texts.TIM)};
     const int index = MnemonicCase(CmdBuf.CMD, unit);
     if (index < 0) {
         if (why)

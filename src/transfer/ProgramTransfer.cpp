@@ -44,6 +44,7 @@ public:
     {
         if (m_inner)
             m_inner->Sent(request);
+        requestOut = true;
         if (std::exchange(armed, false) && afterSend)
             afterSend();
     }
@@ -52,6 +53,9 @@ public:
     std::function<void()> afterSend;
     bool armed = false;
     bool failed = false;   // keeping an answer failed: the wait ends
+    // The request of the register in hand went out, once or more: the unit
+    // may have acted on it.
+    bool requestOut = false;
 
 private:
     ExchangeHooks *m_inner;
@@ -95,8 +99,6 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
         return steps.request ? steps.request(reg) : std::nullopt;
     };
 
-    // Whether the request of the register in hand (sentReg) went out.
-    bool requestOut = false;
     int sentReg = from;
 
     // Every way out: what was held back is written, a failure is shown with
@@ -123,7 +125,7 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
             MsgBox(why.isEmpty() ? RegisterErrorText(axis, reg) : RegisterErrorText(axis, reg) + u'\n' + why);
         if (view)
             view->Ended(end == TransferEnd::Failed);
-        return {end, reg, end != TransferEnd::Done && requestOut && reg == sentReg};
+        return {end, reg, end != TransferEnd::Done && overlap.requestOut && reg == sentReg};
     };
     // Holds while paused (with the answers so far kept); what stopped it.
     auto holdWhilePaused = [&](int reg) -> std::optional<TransferOutcome> {
@@ -195,14 +197,13 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
         x.clearReply = true;   // a line left from an earlier send never answers this one
         x.timeoutMs = steps.timeoutMs;
         sentReg = reg;
-        requestOut = false;
+        overlap.requestOut = false;
         overlap.armed = true;
 
         int resends = 0;
         for (;;) {
             inFlight = &x;
             inFlightRequest = &*rq;
-            requestOut = true;
             const ExchangeResult res = line.Exchange(x);
             inFlight = nullptr;
             if (overlap.failed)
@@ -280,7 +281,7 @@ QString TransferLedger::HoldsText(bool download) const
     }
     const QString unsureText =
         unsure.isEmpty() ? QString()
-                         : QStringLiteral("; %1 %2 sent, but its echo did not come back")
+                         : QStringLiteral("; %1 %2 sent, but no matching echo came back")
                                .arg(unsure.join(QStringLiteral(", ")), unsure.size() == 1 ? "was" : "were");
     if (done.isEmpty() && unsure.isEmpty())
         return download ? QStringLiteral("The program was not sent: the unit keeps its program as it was.")
@@ -293,9 +294,12 @@ QString TransferLedger::HoldsText(bool download) const
                          : QStringLiteral("The program table holds what was read from the unit in %1"))
                    .arg(done.join(QStringLiteral(", ")))
                + unsureText;
+    // "it" is the unit or the table named before; a text that began with a
+    // register names the unit here.
+    const QString keeper = done.isEmpty() ? QStringLiteral("the unit") : QStringLiteral("it");
     if (!left.isEmpty())
-        text += (download ? QStringLiteral("; it keeps its old program in %1") : QStringLiteral("; it keeps what it held in %1"))
-                    .arg(left.join(QStringLiteral(", ")));
+        text += (download ? QStringLiteral("; %1 keeps its old program in %2") : QStringLiteral("; %1 keeps what it held in %2"))
+                    .arg(keeper, left.join(QStringLiteral(", ")));
     return text + u'.';
 }
 

@@ -442,10 +442,11 @@ void TestProgramTransfer::ledger_data()
     QTest::newRow("download cut off awaiting an echo, a later axis not run")
         << true << QList<LedgerPart>{{0, 10, 12, "done"}, {1, 0, 99, "cancelled 40 out"}, {3, 5, 5, "none"}}
         << "The unit holds the new program in X axis Reg No. 10 to 12, Y axis Reg No. 0 to 39; Y axis Reg No. 40 was "
-           "sent, but its echo did not come back; it keeps its old program in Y axis Reg No. 41 to 99, U axis Reg No. 5.";
+           "sent, but no matching echo came back; it keeps its old program in Y axis Reg No. 41 to 99, U axis Reg No. 5.";
     QTest::newRow("download cut off at its first register")
         << true << QList<LedgerPart>{{2, 0, 53, "failed 0 out"}}
-        << "Z axis Reg No. 0 was sent, but its echo did not come back; it keeps its old program in Z axis Reg No. 1 to 53.";
+        << "Z axis Reg No. 0 was sent, but no matching echo came back; the unit keeps its old program in Z axis Reg No. 1 "
+           "to 53.";
     QTest::newRow("download not run") << true << QList<LedgerPart>{{0, 0, 53, "none"}}
                                       << "The program was not sent: the unit keeps its program as it was.";
     QTest::newRow("upload cut off awaiting a reply")

@@ -1214,8 +1214,8 @@ void TestTransfer2::fourAxisAllEndsSayingWhatWent()
             QVERIFY(y.size() > 20 && y.size() < 100);
             told << QStringLiteral("Cancel!\n") + went
                         + (download ? QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 9, Y axis "
-                                                     "Reg No. 0 to %1; Y axis Reg No. %2 was sent, but its echo did "
-                                                     "not come back; it keeps its old program in Y axis Reg No. %3 "
+                                                     "Reg No. 0 to %1; Y axis Reg No. %2 was sent, but no matching "
+                                                     "echo came back; it keeps its old program in Y axis Reg No. %3 "
                                                      "to 99.")
                                           .arg(y.size() - 2)
                                           .arg(y.size() - 1)
@@ -1310,7 +1310,7 @@ void TestTransfer2::twoAxisAllEndsSayingWhatWent()
     const QString went =
         parametersWent(download)
         + (download ? QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 53, Y axis Reg No. 0 to "
-                                     "%1; Y axis Reg No. %2 was sent, but its echo did not come back; it keeps its "
+                                     "%1; Y axis Reg No. %2 was sent, but no matching echo came back; it keeps its "
                                      "old program in Y axis Reg No. %3 to 53.")
                           .arg(unanswered - 1)
                           .arg(unanswered)
