@@ -405,14 +405,15 @@ void TransferWindow::Start_botton_Click()
         }
     }
 
-    m_hold->NameTransfer(WindowTransferName(RunningName(), windowTitle()));
+    m_hold->NameTransfer(WindowTransferName(ProgramTransferName(Downloads()), windowTitle()));
     g.TransferResult = 0;
     m_running = true;
     lockForTransfer();
     if (const auto refused = BeforeTransfer(jobs)) {
+        // The refusal has told what of an "All" entry went.
         g.TransferResult = *refused;
         m_running = false;
-        finish(closingMessage(g.TransferResult));
+        finish(Closing(g.TransferResult));
         return;
     }
     for (const TransferJob &job : jobs)
@@ -469,7 +470,7 @@ QString TransferWindow::DoneText() const
 std::optional<ClosingMessage> TransferWindow::closingMessage(std::optional<int> result) const
 {
     std::optional<ClosingMessage> closing = result ? Closing(*result) : std::nullopt;
-    if (!m_afterParameters || m_parametersTold)
+    if (!m_afterParameters)
         return closing;
     return m_ledger.ClosingAfterParameters(std::move(closing), Downloads());
 }

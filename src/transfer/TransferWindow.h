@@ -124,8 +124,6 @@ protected:
     virtual bool StopsAt(int result) const = 0;
     virtual std::optional<ClosingMessage> Closing(int result) const = 0;
     virtual QString ProgressCaption() const = 0;
-    // What the window runs, for the operator: "the program upload".
-    virtual QString RunningName() const = 0;
     // Whether the window sends the program to the unit (else it reads it).
     virtual bool Downloads() const = 0;
     // What the unit or the table holds after the axes run so far (and,
@@ -141,15 +139,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
     ProgramTable &m_table;
+    // The window is the program part of an "All" entry.
+    bool m_afterParameters = false;
+
+private:
     std::optional<LineHold> m_hold;
     // The axes Start runs and how far each came.
     TransferLedger m_ledger;
-    // The window is the program part of an "All" entry.
-    bool m_afterParameters = false;
-    // A refusal of Start has said already what of that entry went.
-    bool m_parametersTold = false;
 
-private:
     void buildLayout();
     void setRangeControls(int axis, bool enabled);
     // Range box Text1 (or Text2 with `to`) of an axis to its handlers.

@@ -25,7 +25,6 @@ protected:
     bool StopsAt(int result) const override { return result >= 2000; }
     std::optional<ClosingMessage> Closing(int result) const override { return UploadClosing(result); }
     QString ProgressCaption() const override { return QStringLiteral("ZT260A/ZT460A UpLoad"); }
-    QString RunningName() const override { return ProgramTransferName(false); }
     bool Downloads() const override { return false; }
     void AfterTransfer() override;
 };

@@ -36,7 +36,6 @@ std::optional<int> frmSendPrg::BeforeTransfer(const std::vector<TransferJob> &jo
         ranges.push_back({job.axis - 1, job.from, job.to});
     if (const auto refused = m_runWords->Check(ranges)) {
         m_runWords.reset();
-        m_parametersTold = m_afterParameters;
         return m_afterParameters
                    ? RefuseDownload(*refused, QStringLiteral("the parameters were sent, the program was not."))
                    : RefuseDownload(*refused);

@@ -33,7 +33,6 @@ protected:
     bool StopsAt(int result) const override { return result > 2000; }
     std::optional<ClosingMessage> Closing(int result) const override { return DownloadClosing(result); }
     QString ProgressCaption() const override { return QStringLiteral("ZT260A/ZT460A DownLoad"); }
-    QString RunningName() const override { return ProgramTransferName(true); }
     bool Downloads() const override { return true; }
 
 private:
