@@ -1,5 +1,6 @@
 #include "link/UnitLink.h"
 
+#include "link/LineExchange.h"
 #include "link/LineOwner.h"
 #include "link/ReplyFields.h"
 #include "platform/EventPump.h"
@@ -34,8 +35,12 @@ std::optional<int> asInt(std::optional<uint32_t> v)
 
 } // namespace
 
-UnitLink::UnitLink(MSComm &port, QObject *parent) : QObject(parent), m_port(port)
+UnitLink::UnitLink(MSComm &port, QObject *parent)
+    // A reply later than twice the time any exchange waits for one is not
+    // coming.
+    : QObject(parent), StatusLostAfterMs(2 * kReplyTimeoutMs), m_port(port)
 {
+    m_clock.start();
     connect(&m_port, &MSComm::OnComm, this, &UnitLink::OnComm);
     connect(&m_port, &MSComm::InputDiscarded, this, &UnitLink::DiscardCollectedLine);
 }
@@ -69,8 +74,10 @@ void UnitLink::OnComm()
 void UnitLink::SendQuery(const UnitQuery &query)
 {
     m_port.setRThreshold(query.threshold);
-    if (m_port.Output(query.command) == MSComm::NoError && query.command.startsWith(u"INR"))
+    if (m_port.Output(query.command) == MSComm::NoError && query.command.startsWith(u"INR")) {
         ++m_statusAsked;
+        m_statusOpenSince.push_back(m_clock.elapsed());
+    }
 }
 
 void UnitLink::EmptyReceiveBuffer()
@@ -136,9 +143,17 @@ void UnitLink::AnalyzeReply(const QString &line)
     if (head == u"INR") {
         StatusLine = line;
         StatusReady = 1;
-        // A reply no query asked for is not counted.
-        if (m_statusAnswered < m_statusAsked)
+        // Queries open too long were lost; this reply answers the oldest
+        // one left. A reply no query asked for is not counted.
+        const qint64 now = m_clock.elapsed();
+        while (!m_statusOpenSince.empty() && now - m_statusOpenSince.front() >= StatusLostAfterMs) {
+            m_statusOpenSince.pop_front();
             ++m_statusAnswered;
+        }
+        if (!m_statusOpenSince.empty()) {
+            m_statusOpenSince.pop_front();
+            ++m_statusAnswered;
+        }
         emit StatusReported(line);
         return;
     }

@@ -19,11 +19,13 @@
 
 #include "shared/UnitKind.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "link/LineAssembly.h"
@@ -48,12 +50,16 @@ public:
     // Sets the receive threshold of the query's reply and writes the query.
     void SendQuery(const UnitQuery &query);
 
-    // Status queries written and status replies taken since the start. The
-    // unit answers in order, so the reply being handled answers query number
-    // StatusAnswered(): a reply lost makes the later ones count as older,
-    // never as newer.
+    // Status queries written, and of those the ones answered or lost, since
+    // the start. The unit answers in order, so the reply being handled
+    // answers the oldest query still open, number StatusAnswered(): a reply
+    // lost makes the later ones count as older, never as newer. A query
+    // still open StatusLostAfterMs after it was written is taken as lost
+    // (silence, input thrown away), so that a loss is made good once no
+    // reply to it can still come.
     quint64 StatusAsked() const { return m_statusAsked; }
     quint64 StatusAnswered() const { return m_statusAnswered; }
+    int StatusLostAfterMs;
 
     // One collected line: taken when it meets the threshold in force (then
     // Replied is raised and the line analysed); either way a speed or
@@ -102,4 +108,7 @@ private:
     LineAssembler m_assembler;
     quint64 m_statusAsked = 0;
     quint64 m_statusAnswered = 0;
+    // When each status query still open was written, oldest first.
+    std::deque<qint64> m_statusOpenSince;
+    QElapsedTimer m_clock;
 };

@@ -460,10 +460,14 @@ void TestDrives::monitorLeavesADriveStartedSince()
 void TestDrives::statusAnsweredAfterTheStart_data()
 {
     QTest::addColumn<bool>("askedAfter");   // the status query went out after the start
+    QTest::addColumn<int>("lostBefore");    // queries before the start never answered
     QTest::addColumn<QString>("stop");
     QTest::addColumn<QString>("endCheck");
-    QTest::newRow("asked before the start") << false << "PST X|" << "";
-    QTest::newRow("asked after the start") << true << "" << "EDP X|";
+    QTest::newRow("asked before the start") << false << 0 << "PST X|" << "";
+    QTest::newRow("asked after the start") << true << 0 << "" << "EDP X|";
+    // A silent spell before the start: its queries, open long enough, are
+    // lost, and do not make the reply count as older than it is.
+    QTest::newRow("asked after the start, replies lost before") << true << 5 << "" << "EDP X|";
 }
 
 // Y's drive ended earlier; X is started, and a status reply shows no drive
@@ -473,15 +477,24 @@ void TestDrives::statusAnsweredAfterTheStart_data()
 void TestDrives::statusAnsweredAfterTheStart()
 {
     QFETCH(bool, askedAfter);
+    QFETCH(int, lostBefore);
     QFETCH(QString, stop);
     QFETCH(QString, endCheck);
     setUp(QStringLiteral("4"), 13, 0);
     frmMain *w = m_rig->w;
-    w->ProgramWasActive = 1;
     auto askStatus = [w] {
         w->MonitorState = 2;
         w->Timer1_Timer();
     };
+    if (lostBefore > 0) {
+        // Open at least this long is lost: every earlier query is, by the
+        // time the reply comes.
+        MainWindow()->Link->StatusLostAfterMs = 0;
+        for (int i = 0; i < lostBefore; ++i)
+            askStatus();
+        QCOMPARE(m_rig->wire(), QStringLiteral("INR XYZU|").repeated(lostBefore));
+    }
+    w->ProgramWasActive = 1;
     if (!askedAfter)
         askStatus();
     w->PrgStart->click();
