@@ -162,7 +162,7 @@ private:
     std::vector<QPointer<QWidget>> m_boxes;
 };
 
-// Ends a wait when its dialog hides, whatever hid it.
+// Ends a wait when the program hides its dialog.
 class HideWatch : public QObject
 {
 public:
@@ -171,7 +171,9 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide)
+        // Not when the window system hides it (minimised, or the window
+        // it stands over): the box still waits for its answer.
+        if (event->type() == QEvent::Hide && !event->spontaneous())
             m_loop.quit();
         return false;
     }

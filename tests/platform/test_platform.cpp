@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -94,6 +95,7 @@ private slots:
     void qtInputBoxKeepsRefusedText_data();
     void qtInputBoxKeepsRefusedText();
     void waitingBoxOutlivesAFreeBox();
+    void waitingBoxKeptWhenMinimised();
     void waitingWindowUnderTheGate_data();
     void waitingWindowUnderTheGate();
     void boxTakesNoKeyHeldBefore_data();
@@ -364,6 +366,28 @@ void TestPlatform::waitingBoxOutlivesAFreeBox()
     QVERIFY(standing);
     QCOMPARE(answer, MsgResult::Yes);
     QVERIFY(!WaitingBox());
+}
+
+// A waiting box hidden by the window system (it, or the window it stands
+// over, minimised) still waits for the operator's own answer: the text
+// typed into it is not lost to a Cancel nobody gave.
+void TestPlatform::waitingBoxKeptWhenMinimised()
+{
+    OperatorHand watchdog;
+    QDialog box;
+    bool stillWaiting = false;
+    QTimer::singleShot(0, &box, [&] {
+        QHideEvent minimised;
+        QSpontaneKeyEvent::setSpontaneous(&minimised);
+        qApp->notify(&box, &minimised);   // sendEvent would make it the program's own
+        // Looked at once the wait has had its turn to end.
+        QTimer::singleShot(0, &box, [&] {
+            stillWaiting = WaitingBox() == &box;
+            box.accept();
+        });
+    });
+    QCOMPARE(WaitForAnswer(box), int(QDialog::Accepted));
+    QVERIFY(stillWaiting);
 }
 
 void TestPlatform::waitingWindowUnderTheGate_data()
