@@ -4,7 +4,6 @@
 #include "platform/Dialogs.h"
 #include "platform/EntryEditing.h"
 #include "platform/FitToText.h"
-#include "platform/StopReach.h"
 #include "shared/EntryChecks.h"
 #include "shared/RefusalText.h"
 #include "shared/Shared.h"
@@ -131,5 +130,6 @@ void frmTitleEdit::Text1_KeyPress(int &key)
 void EditIoTitle(QWidget *parent)
 {
     frmTitleEdit dialog(parent);
-    WaitForAnswer(dialog);
+    // Through the one box interface: no key held before it showed answers it.
+    Dialogs().modal(dialog);
 }

@@ -589,7 +589,7 @@ void TestIoWindow::titleEdit()
     frmIo::IoTitle[std::size_t(titleIndex)] = QStringLiteral("Old title ");
     io->Check1->setChecked(true);
     QString shownInEditor;
-    QTimer::singleShot(0, io, [&] {
+    m_rig->dialogs.answerModal([&](QDialog &) {
         frmTitleEdit *ed = TitleEditWindow();
         if (!ed)
             return;
@@ -652,7 +652,7 @@ void TestIoWindow::titleTakesTypingAtOnce()
     io->Check1->setChecked(true);
     QString opened;
     QString selected;
-    QTimer::singleShot(0, io, [&] {
+    m_rig->dialogs.answerModal([&](QDialog &) {
         frmTitleEdit *ed = TitleEditWindow();
         if (!ed)
             return;
@@ -692,7 +692,7 @@ void TestIoWindow::titleRefusedWhenPasted()
     frmIo::IoTitle[40] = QStringLiteral("Old title ");
     io->Check1->setChecked(true);
     bool stayedOpen = false;
-    QTimer::singleShot(0, io, [&] {
+    m_rig->dialogs.answerModal([&](QDialog &) {
         frmTitleEdit *ed = TitleEditWindow();
         if (!ed)
             return;
@@ -703,7 +703,8 @@ void TestIoWindow::titleRefusedWhenPasted()
     });
     io->Label7_DblClick(4);
     QVERIFY(stayedOpen);
-    QCOMPARE(m_rig->dialogs.texts(), QStringList{"Bad Setting.\nThe double quote (\") cannot go into this text."});
+    QCOMPARE(m_rig->dialogs.texts(),
+             (QStringList{"Title Edit", "Bad Setting.\nThe double quote (\") cannot go into this text."}));
     QCOMPARE(frmIo::IoTitle[40], QStringLiteral("Old title "));
 }
 
@@ -711,7 +712,7 @@ void TestIoWindow::titleKeptOverARestart()
 {
     frmIo *io = open(QStringLiteral("4"));
     io->Check1->setChecked(true);
-    QTimer::singleShot(0, io, [] {
+    m_rig->dialogs.answerModal([](QDialog &) {
         if (frmTitleEdit *ed = TitleEditWindow()) {
             ed->Text1->setText(QStringLiteral("Clamp 3"));
             ed->Command1->click();
@@ -769,25 +770,17 @@ void TestIoWindow::titleEditRefusedWhileTransferRuns()
     frmIo::IoTitle[36] = QStringLiteral("Old title ");
     io->Check1->setChecked(true);
     bool opened = false;
-    auto closeEditor = [&] {
-        QTimer::singleShot(0, io, [&] {
-            if (frmTitleEdit *ed = TitleEditWindow()) {
-                opened = true;
-                ed->reject();
-            }
-        });
-    };
+    // The editor, once it opens, is closed unanswered.
+    m_rig->dialogs.answerModal([&](QDialog &) { opened = TitleEditWindow() != nullptr; });
     {
         LineHold transfer(LineUser::Transfer);
         transfer.NameTransfer(QStringLiteral("the program download"));
-        closeEditor();
         QTest::mouseDClick(io->Label7[0], Qt::LeftButton);
         QVERIFY(!opened);
         QCOMPARE(m_rig->dialogs.texts(),
                  QStringList{"The program download is running: nothing was changed.\nTry again once it has ended."});
         QCOMPARE(frmIo::IoTitle[36], QStringLiteral("Old title "));
     }
-    closeEditor();
     QTest::mouseDClick(io->Label7[0], Qt::LeftButton);
     QVERIFY(opened);
 }
