@@ -92,6 +92,8 @@ private slots:
     void jogAtSpeedZero();
     void noJogMode_data();
     void noJogMode();
+    void jogRefusalLines_data();
+    void jogRefusalLines();
     void keyPressesJog();
     void keysThatTypeNothing_data();
     void keysThatTypeNothing();
@@ -692,6 +694,46 @@ void TestJog::noJogMode()
     press(0);
     release(0);
     QCOMPARE(m_rig->wire(), QStringLiteral("SPD 1000|JOG +X|STO X|"));
+}
+
+void TestJog::jogRefusalLines_data()
+{
+    using T = JogSpeedTrouble;
+    QTest::addColumn<bool>("noJogMode");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QList<int>>("troubles");   // per axis X..U
+    QTest::addColumn<QString>("text");
+    const auto t = [](T a, T b, T c, T d) { return QList<int>{int(a), int(b), int(c), int(d)}; };
+    QTest::newRow("nothing") << false << 5 << t(T::None, T::None, T::None, T::None) << "";
+    QTest::newRow("no Jog Mode alone") << true << 2 << t(T::None, T::None, T::None, T::None) << kNoJogModeText;
+    QTest::newRow("Speed 5: boxes empty and at 0, under no Jog Mode")
+        << true << 5 << t(T::BoxEmpty, T::Zero, T::BoxEmpty, T::Zero)
+        << kNoJogModeText + "\nSpeed 5 was not sent for X and Z: their Speed5 boxes are empty, so they do not jog."
+                            "\nSpeed 5 is 0 for Y and U: their Speed5 boxes hold 0, so they do not jog.";
+    QTest::newRow("Speed 3: no number and 0") << false << 3 << t(T::Zero, T::NoNumber, T::NoNumber, T::NoNumber)
+        << "Speed 3 was not sent for Y, Z and U: their DR3 holds no number from 0 to 65535, so they do not jog."
+           "\nSpeed 3 is 0 for X: its DR3 holds 0, so X does not jog.";
+    QTest::newRow("Speed 4: 0 on two axes") << false << 4 << t(T::None, T::Zero, T::None, T::Zero)
+        << "Speed 4 is 0 for Y and U: their DR4 holds 0, so they do not jog.";
+}
+
+// The lines of the jogs refused for their own sake: the Jog Mode first,
+// then each cause naming its axes; the display keeps room for the longest.
+void TestJog::jogRefusalLines()
+{
+    QFETCH(bool, noJogMode);
+    QFETCH(int, choice);
+    QFETCH(QList<int>, troubles);
+    QFETCH(QString, text);
+    std::array<JogSpeedTrouble, kAxes> each{};
+    for (int a = 0; a < kAxes; ++a)
+        each[size_t(a)] = JogSpeedTrouble(troubles[a]);
+    QCOMPARE(JogRefusalText(noJogMode, choice, each), text);
+    bool everyAxis = true;
+    for (int a = 0; a < kAxes; ++a)
+        everyAxis = everyAxis && each[size_t(a)] != JogSpeedTrouble::None;
+    if (everyAxis || text.isEmpty() || text == kNoJogModeText)
+        QVERIFY(JogRefusalTexts().contains(text));
 }
 
 void TestJog::keyPressesJog()
