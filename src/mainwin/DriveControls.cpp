@@ -31,10 +31,12 @@ int unitAxes()
     return AxisCount(CurrentUnitKind());
 }
 
-// A start command carries the register straight after the axis letter.
+// A start command carries the register straight after the axis letter, as
+// the number the box stands for; an empty box adds nothing.
 QString startCommand(const char *mnemonic, int axis, const QLineEdit *regNo)
 {
-    return AxisCommand(mnemonic, axis, regNo->text().trimmed());
+    const auto reg = BoxNumber(regNo->text());
+    return AxisCommand(mnemonic, axis, reg ? QString::number(*reg) : QString());
 }
 
 // The end of a paused drive goes out once the operator confirms it. While a

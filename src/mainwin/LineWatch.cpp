@@ -1,10 +1,10 @@
 #include "mainwin/LineWatch.h"
 
+#include "mainwin/JogRefusal.h"
+
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
 #include "params/ParamExchange.h"
-#include "params/ParamTables.h"
-#include "params/ParamWords.h"
 #include "shared/Shared.h"
 #include "transfer/frmRecvPrg.h"
 #include "transfer/frmSendPrg.h"
@@ -41,7 +41,7 @@ void SilenceWatch::idle()
 }
 
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal,
-                         const QString &speedRefusal)
+                         const QString &jogRefusal)
 {
     QStringList lines;
     switch (trouble) {
@@ -49,32 +49,10 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
     case LineTrouble::NoReply: lines << QStringLiteral("No reply from the unit."); break;
     case LineTrouble::Closed: lines << LineClosedMessage(); break;
     }
-    for (const QString &text : {refusal, speedRefusal, unitMessage})
+    for (const QString &text : {refusal, jogRefusal, unitMessage})
         if (!text.isEmpty())
             lines << text;
     return lines.join(u'\n');
-}
-
-QString JogSpeedRefusalText(int choice, const QList<int> &axes)
-{
-    const int item = 2 + choice;
-    const ParamItem *p = ParamItemOf(item);
-    const auto range = ParamWireRangeOf(item);
-    if (choice < 1 || choice > 4 || !p || !range || axes.isEmpty())
-        return {};
-    QStringList letters;
-    for (int axis : axes)
-        letters << AxisLetter(axis);
-    const QString names = letters.size() == 1 ? letters.first()
-                                              : letters.mid(0, letters.size() - 1).join(QStringLiteral(", "))
-                                                    + QStringLiteral(" and ") + letters.last();
-    const bool one = letters.size() == 1;
-    return QStringLiteral("Speed %1 was not sent for %2: %3 %4 holds no number from %5 to %6, so %7 not jog.")
-        .arg(choice)
-        .arg(names, one ? QStringLiteral("its") : QStringLiteral("their"), QLatin1String(p->mnemonic))
-        .arg(range->min)
-        .arg(range->max)
-        .arg(one ? names + QStringLiteral(" does") : QStringLiteral("they do"));
 }
 
 QString StopName(const QString &control, const QStringList &axes)
@@ -117,10 +95,7 @@ QList<QStringList> ErrorMessageParts()
         for (const QString &transfer : transfers)
             refusals << TransferUsesLineText(outcome, {}, transfer);
     }
-    // Each choice refused on every axis: the longest of its lines.
-    QStringList speedRefusals{QString()};
-    for (int choice = 1; choice <= 4; ++choice)
-        speedRefusals << JogSpeedRefusalText(choice, {0, 1, 2, 3});
+    const QStringList jogRefusals = JogRefusalTexts();
     QStringList stops;
     for (int axis = 0; axis < kAxes; ++axis)
         stops << QStringLiteral("%1 STOP").arg(AxisLetter(axis));
@@ -136,5 +111,5 @@ QList<QStringList> ErrorMessageParts()
     QStringList troubles;
     for (LineTrouble trouble : {LineTrouble::None, LineTrouble::NoReply, LineTrouble::Closed})
         troubles << ErrorMessageText(trouble, {}, {}, {});
-    return {troubles, refusals, speedRefusals, conditions};
+    return {troubles, refusals, jogRefusals, conditions};
 }

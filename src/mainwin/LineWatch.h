@@ -36,17 +36,11 @@ private:
 enum class LineTrouble { None, NoReply, Closed };
 
 // The display's text: the line's trouble first, then a command refused for
-// the line's sake, then a jog speed refused for its value, then the unit's
-// own limit or alarm message (the last one known), so that none hides
-// another.
+// the line's sake, then the jogs refused for the jog's own sake (no Jog
+// Mode, no speed to move at; JogRefusal.h), then the unit's own limit or
+// alarm message (the last one known), so that none hides another.
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal = {},
-                         const QString &speedRefusal = {});
-
-// The display's line for speed choice `choice` (1 to 4) not sent on the
-// axes `axes` (0 X .. 3 U, in order): the parameter it sends, DR1 to DR4,
-// holds no number the unit takes, so those axes do not jog. Empty for no
-// axis or a choice out of range.
-QString JogSpeedRefusalText(int choice, const QList<int> &axes);
+                         const QString &jogRefusal = {});
 
 // What a command refused for the line's sake did not do, as the display
 // ends the refusal.
@@ -71,6 +65,6 @@ QString UnitConditionText(int16_t status, int axis);
 // Every text the display can be given, each at its longest, in the parts
 // ErrorMessageText stacks: the troubles of the line, the refusals (for a
 // running transfer, or naming the transfer window that keeps the line, and
-// the stops not sent), the jog speed refusals and the limit or alarm
+// the stops not sent), the jog refusals and the limit or alarm
 // messages; each part holds the empty text too.
 QList<QStringList> ErrorMessageParts();

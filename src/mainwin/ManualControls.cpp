@@ -46,19 +46,11 @@ bool keyIsDigit(int key)
     return key >= '0' && key <= '9';
 }
 
-// The speed box's text as it stands, after the axis's prefix, in two writes.
-void sendSpeedBox(frmMain *w, int axis)
+// The number a Speed5 box stands for; nothing when it is empty.
+std::optional<qint64> manualSpeed(const frmMain *w, int axis)
 {
-    w->MSComm1->Output(SpeedPrefix(axis));
-    w->MSComm1->Output(w->manualSpeedBox(axis)->text() + u'\r');
-}
-
-QString withoutLeadingBlanks(const QString &s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s[i] == u' ')
-        ++i;
-    return s.mid(i);
+    const QLineEdit *box = w->manualSpeedBox(axis);
+    return box ? BoxNumber(box->text()) : std::nullopt;
 }
 
 } // namespace
@@ -101,6 +93,10 @@ void frmMain::wireManualControls()
     onChosen(Option11, &frmMain::Option11_Click);
     onChosen(Option12, &frmMain::Option12_Click);
     onChosen(Option13, &frmMain::Option13_Click);
+    // A jog refused for its mode or its speed is told as long as the cause
+    // holds: any other choice may end it.
+    for (QRadioButton *b : {Option1, Option2, Option3, Option7, Option8, Option9, Option10, Option11})
+        connect(b, &QRadioButton::toggled, this, &frmMain::recheckJogSpeedRefusals);
 
     connect(UpDown5, &UpDown::Change, this, &frmMain::UpDown5_Change);
     connect(PrgStart, &QPushButton::clicked, this, &frmMain::PrgStart_Click);
@@ -143,6 +139,15 @@ void frmMain::JogSW_Press(int index)
         || !MayWriteOrTell(LineUser::Manual, kJogNotSent))
         return;
     const int axis = index / 2;
+    // Without a Jog Mode nothing says how the jog is to end: it would run on
+    // after the hand leaves.
+    if (!Option1->isChecked() && !Option2->isChecked() && !Option3->isChecked()) {
+        if (!m_noJogMode) {
+            m_noJogMode = true;
+            showErrorMessage();
+        }
+        return;
+    }
     std::optional<int32_t> count;
     if (Option3->isChecked()) {
         // The count comes from the box as it reads now, in the axis's unit.
@@ -154,9 +159,16 @@ void frmMain::JogSW_Press(int index)
             return;
         }
     }
-    MonitorHold pause;
-    if (!SendJogSpeed(axis))
+    // A speed the unit would not move at sends no jog either.
+    const int choice = chosenSpeed();
+    JogSpeedTrouble trouble = JogSpeedTrouble::None;
+    const auto speed = jogSpeedValue(axis, choice, &trouble);
+    noteJogSpeed(axis, choice, trouble);
+    if (trouble != JogSpeedTrouble::None)
         return;
+    MonitorHold pause;
+    if (speed)
+        writeJogSpeed(axis, *speed);
     if (count) {
         MSComm1->Output(QLatin1String(kPresetHeads[index]) + QString::number(*count) + u'\r');
     } else if (MSComm1->Output(QLatin1String(kJogLines[index]) + u'\r') == MSComm::NoError) {
@@ -254,47 +266,76 @@ void frmMain::CLEAR_SW_Click(int axis)
 
 // ---- jog speed choice
 
+int frmMain::chosenSpeed() const
+{
+    const std::array<QRadioButton *, 5> choices{Option7, Option8, Option9, Option10, Option11};
+    for (int i = 0; i < 5; ++i)
+        if (choices[size_t(i)]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+std::optional<qint64> frmMain::jogSpeedValue(int axis, int choice, JogSpeedTrouble *trouble) const
+{
+    std::optional<qint64> value;
+    JogSpeedTrouble why = JogSpeedTrouble::None;
+    if (choice >= 1 && choice <= 4) {
+        // Read as a parameter download reads it, so the unit jogs at the
+        // speed it would be given.
+        const auto speed = ParamSendValue(2 + choice, g.ParamTable[size_t(axis)][size_t(2 + choice)]);
+        if (speed)
+            value = *speed;
+        else
+            why = JogSpeedTrouble::NoNumber;
+    } else if (choice == 5) {
+        value = manualSpeed(this, axis);
+        if (!value)
+            why = JogSpeedTrouble::BoxEmpty;
+    }
+    if (value == 0)
+        why = JogSpeedTrouble::Zero;
+    if (trouble)
+        *trouble = why;
+    return value;
+}
+
+void frmMain::writeJogSpeed(int axis, qint64 value)
+{
+    if (axis == 3 && !MSComm1->PortOpen())
+        return;
+    // Two writes: the prefix, then the value; a closed port takes neither.
+    MSComm1->Output(SpeedPrefix(axis));
+    MSComm1->Output(QString::number(value) + u'\r');
+}
+
 bool frmMain::SendJogSpeed(int axis)
 {
     if (!validAxis(axis) || !MayWrite(LineUser::Manual))
         return true;
-    const std::array<QRadioButton *, 5> choices{Option7, Option8, Option9, Option10, Option11};
-    int k = 0;
-    for (int i = 0; i < 5 && k == 0; ++i)
-        if (choices[i]->isChecked())
-            k = i + 1;
-    QString value;
-    if (k >= 1 && k <= 4) {
-        // Read as a parameter download reads it, so the unit jogs at the
-        // speed it would be given.
-        const auto speed = ParamSendValue(2 + k, g.ParamTable[axis][2 + k]);
-        noteJogSpeed(axis, k, speed.has_value());
-        if (!speed)
-            return false;
-        value = QString::number(*speed);
-    } else {
-        noteJogSpeed(axis, k, true);
-        if (k == 0)
-            return true;
-        value = withoutLeadingBlanks(manualSpeedBox(axis)->text());
-    }
-    if (axis == 3 && !MSComm1->PortOpen())
-        return true;
-    // Two writes: the prefix, then the value; a closed port takes neither.
-    MSComm1->Output(SpeedPrefix(axis));
-    MSComm1->Output(value + u'\r');
+    const int choice = chosenSpeed();
+    JogSpeedTrouble trouble = JogSpeedTrouble::None;
+    const auto speed = jogSpeedValue(axis, choice, &trouble);
+    // A speed of 0 is the operator's to set; only a jog at it is refused,
+    // and such a refusal stands while the speed is still 0.
+    const bool zeroStillRefused = trouble == JogSpeedTrouble::Zero && choice == m_speedRefusedChoice
+                                  && m_speedRefused[size_t(axis)] == JogSpeedTrouble::Zero;
+    if (!zeroStillRefused)
+        noteJogSpeed(axis, choice, trouble == JogSpeedTrouble::Zero ? JogSpeedTrouble::None : trouble);
+    if (!speed)
+        return trouble == JogSpeedTrouble::None;
+    writeJogSpeed(axis, *speed);
     return true;
 }
 
-void frmMain::noteJogSpeed(int axis, int choice, bool sent)
+void frmMain::noteJogSpeed(int axis, int choice, JogSpeedTrouble trouble)
 {
     const auto before = std::pair(m_speedRefused, m_speedRefusedChoice);
     // What was refused for another choice no longer holds.
     if (choice != m_speedRefusedChoice) {
-        m_speedRefused.fill(false);
+        m_speedRefused.fill(JogSpeedTrouble::None);
         m_speedRefusedChoice = choice;
     }
-    m_speedRefused[size_t(axis)] = !sent;
+    m_speedRefused[size_t(axis)] = trouble;
     if (std::pair(m_speedRefused, m_speedRefusedChoice) != before)
         showErrorMessage();
 }
@@ -302,11 +343,20 @@ void frmMain::noteJogSpeed(int axis, int choice, bool sent)
 void frmMain::recheckJogSpeedRefusals()
 {
     bool changed = false;
+    if (m_noJogMode && (Option1->isChecked() || Option2->isChecked() || Option3->isChecked())) {
+        m_noJogMode = false;
+        changed = true;
+    }
+    const int choice = chosenSpeed();
     for (int axis = 0; axis < kAxes; ++axis) {
-        bool &refused = m_speedRefused[size_t(axis)];
-        const int item = 2 + m_speedRefusedChoice;
-        if (refused && ParamSendValue(item, g.ParamTable[size_t(axis)][size_t(item)])) {
-            refused = false;
+        JogSpeedTrouble &refused = m_speedRefused[size_t(axis)];
+        if (refused == JogSpeedTrouble::None)
+            continue;
+        JogSpeedTrouble now = JogSpeedTrouble::None;
+        if (choice == m_speedRefusedChoice)
+            jogSpeedValue(axis, choice, &now);
+        if (now != refused) {
+            refused = JogSpeedTrouble::None;
             changed = true;
         }
     }
@@ -381,8 +431,16 @@ void frmMain::SpeedBox_KeyPress(int axis, int &key)
         key = 0;
         return;
     }
-    if (key == 13 && MSComm1->PortOpen() && MayWriteOrTell(LineUser::Manual))
-        sendSpeedBox(this, axis);
+    if (key != 13 || !MSComm1->PortOpen() || !MayWriteOrTell(LineUser::Manual))
+        return;
+    const auto speed = manualSpeed(this, axis);
+    if (!speed) {
+        MsgBox(WithReason(ValueRefused(), QStringLiteral("The %1 Speed5 box is empty: no speed was sent.")
+                                              .arg(AxisLetter(axis))),
+               MsgButtons::Ok, axisMessageTitle(axis), MsgIcon::Critical);
+        return;
+    }
+    writeJogSpeed(axis, *speed);
 }
 
 void frmMain::SpeedBox_Change(int axis)
@@ -392,6 +450,7 @@ void frmMain::SpeedBox_Change(int axis)
         return;
     if (SpeedTextAccepted(box->text())) {
         g.AxisEntryText[axis][1] = box->text();
+        recheckJogSpeedRefusals();
         return;
     }
     MsgBox(WithReason(ValueRefused(), QStringLiteral("The %1 manual speed takes 0 to %2, not \"%3\".")
@@ -444,7 +503,7 @@ void stepSpeed(frmMain *w, int axis, bool up)
     QLineEdit *box = w->manualSpeedBox(axis);
     if (!box)
         return;
-    const double v = LeadingNumber(box->text()) + (up ? speedStep(w) : -speedStep(w));
+    const double v = double(BoxNumber(box->text()).value_or(0)) + (up ? speedStep(w) : -speedStep(w));
     if (!up && v < 0)
         box->setText(QStringLiteral("0"));
     else if (up && v > kMaxManualSpeed)
@@ -453,7 +512,8 @@ void stepSpeed(frmMain *w, int axis, bool up)
         box->setText(SignedForm(v));
     box->repaint();
     if (w->MSComm1->PortOpen() && w->Option11->isChecked() && w->MayWriteOrTell(LineUser::Manual))
-        sendSpeedBox(w, axis);
+        if (const auto speed = manualSpeed(w, axis))
+            w->writeJogSpeed(axis, *speed);
 }
 } // namespace
 

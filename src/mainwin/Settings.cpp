@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MSComm.h"
 #include "shared/AxisFactor.h"
+#include "shared/EntryChecks.h"
 #include "shared/NumberText.h"
 #include "shared/Shared.h"
 
@@ -96,8 +97,14 @@ void frmMain::LoadSettings()
     // The positions and amounts are shown in the units just read.
     RefitScaledBoxes(*this);
     for (int axis = 0; axis < kAxes; ++axis) {
+        // A speed its box does not take is not put in its place by another:
+        // the box stays empty, so no jog goes out at a speed never given.
+        speedSettingRefused[size_t(axis)] = r.refusedSpeeds[size_t(axis)].has_value();
         const QString &speed = g.AxisEntryText[axis][1];
-        manualSpeedBox(axis)->setText(speed.isEmpty() ? QStringLiteral("0") : speed);
+        if (speedSettingRefused[size_t(axis)])
+            manualSpeedBox(axis)->clear();
+        else
+            manualSpeedBox(axis)->setText(speed.isEmpty() ? QStringLiteral("0") : speed);
     }
 
     if (r.damaged()) {
@@ -117,8 +124,7 @@ void frmMain::collectSettingFlags()
         f[6 + a] = int16_t(checkValue(homeAxisBox(a)));
         f[10 + a] = int16_t(checkValue(prgAxisBox(a)));
     }
-    const double reg = RoundHalfEven(LeadingNumber(RegNo->text()));
-    f[14] = int16_t(qBound(-32768.0, reg, 32767.0));
+    f[14] = int16_t(qMin(RegisterNumber(RegNo->text()), 32767));
     f[15] = mnuComItem[0]->isChecked() ? 1 : 0;
     f[16] = mnuComItem[1]->isChecked() ? 1 : 0;
     for (int i = 0; i < 3; ++i)

@@ -6,6 +6,7 @@
 #include "shared/AxisFactor.h"
 #include "shared/EntryChecks.h"
 #include "shared/NumberText.h"
+#include "shared/RefusalText.h"
 #include "shared/Shared.h"
 
 #include <QDir>
@@ -111,6 +112,16 @@ bool takeLine(int i, const QString &line, std::optional<int> *period)
     return true;
 }
 
+// Why a speed text reads as no number: the first character that is no
+// digit and no blank, named; empty when there is none.
+QString speedRefusalReason(const QString &text)
+{
+    for (QChar c : text)
+        if (!(c.unicode() >= u'0' && c.unicode() <= u'9') && c != u' ' && c != u'\t')
+            return QStringLiteral(" (") + CharName(c) + QStringLiteral(" is no digit)");
+    return {};
+}
+
 QString quoted(const QString &text)
 {
     return u'"' + text + u'"';
@@ -132,9 +143,15 @@ SettingsReadResult ReadSettingsLines(const QStringList &lines)
 {
     SettingsReadResult r;
     r.linesPresent = int(qMin<qsizetype>(lines.size(), kSettingsLines));
-    for (int i = 0; i < r.linesPresent; ++i)
-        if (!takeLine(i, lines[i], &r.period))
-            r.badLines << i + 1;
+    for (int i = 0; i < r.linesPresent; ++i) {
+        if (takeLine(i, lines[i], &r.period))
+            continue;
+        r.badLines << i + 1;
+        // A manual speed refused is named: its box is left empty.
+        const int entry = i - kEntriesAt;
+        if (entry >= 0 && i < kTitlesAt && entry % kAxisEntries == 1)
+            r.refusedSpeeds[size_t(entry / kAxisEntries)] = SettingsValue(lines[i]);
+    }
     // A blank line at the end holds nothing the new file could lose.
     for (int i = kSettingsLines; i < lines.size(); ++i)
         if (!lines[i].trimmed().isEmpty())
@@ -156,6 +173,13 @@ QString SettingsDamageText(const SettingsReadResult &r, const QString &fileName)
                       : QStringLiteral("The settings file %1 ends after line %2.").arg(fileName).arg(r.linesPresent));
     if (!r.badLines.isEmpty() || r.cutShort())
         parts << QStringLiteral("Those settings keep their start values.");
+    for (int axis = 0; axis < kAxes; ++axis)
+        if (const auto &text = r.refusedSpeeds[size_t(axis)])
+            parts << QStringLiteral("The Speed5 of %1, \"%2\", is not a speed from 0 to %3%4: the %1 Speed5 box is "
+                                    "left empty.")
+                         .arg(AxisLetter(axis), *text)
+                         .arg(kMaxManualSpeed)
+                         .arg(speedRefusalReason(*text));
     if (!r.surplusLines.isEmpty())
         parts << QStringLiteral("The settings file %1 holds lines past the %2 the program knows; they are not used: %3.")
                      .arg(fileName)

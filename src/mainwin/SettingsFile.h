@@ -30,6 +30,9 @@ struct SettingsReadResult {
     QList<int> badLines;        // lines (from 1) not understood; their values keep their start values
     QList<int> surplusLines;    // lines (from 1) with text past the 552 the program knows
     std::optional<int> period;  // the monitor period, when its line was understood
+    // The Speed5 texts of the axes that their box does not take: the box is
+    // left empty.
+    std::array<std::optional<QString>, kAxes> refusedSpeeds;
 
     // The file ends before the monitor period: the later values keep their
     // start values. The 519 lines of the older layout are complete.

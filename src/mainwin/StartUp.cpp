@@ -13,6 +13,7 @@
 #include "platform/UpDown.h"
 #include "program/ProgramTable.h"
 #include "shared/AxisFactor.h"
+#include "shared/EntryChecks.h"
 #include "shared/NumberText.h"
 #include "shared/Shared.h"
 #include "shared/UnitKind.h"
@@ -214,7 +215,7 @@ void frmMain::Form_Load()
     else
         Data1.Refresh();
     CheckRestoredRegister();
-    UpDown5->setValue(int(LeadingNumber(RegNo->text())));
+    UpDown5->setValue(RegisterNumber(RegNo->text()));
 
     FillBitMask();
     Timer1->start();
@@ -226,9 +227,18 @@ void frmMain::SetUpDisplays()
     Text2->setText(QStringLiteral("0"));
     Text5->setText(QStringLiteral("0"));
     Text6->setText(QStringLiteral("0"));
-    for (QLineEdit *box : {Text9, Text10, Text13, Text14})
-        if (box->text().isEmpty())
-            box->setText(QStringLiteral("0"));
+    // An empty entry box shows 0, but for a Speed5 box whose stored speed
+    // was refused at start: that one stays empty, as the operator was told.
+    auto zeroIfEmpty = [this](std::initializer_list<QLineEdit *> boxes) {
+        for (QLineEdit *box : boxes) {
+            bool refused = false;
+            for (int a = 0; a < kAxes; ++a)
+                refused = refused || (box == manualSpeedBox(a) && speedSettingRefused[size_t(a)]);
+            if (box->text().isEmpty() && !refused)
+                box->setText(QStringLiteral("0"));
+        }
+    };
+    zeroIfEmpty({Text9, Text10, Text13, Text14});
 
     const std::array<QLabel *, 4> near{scale0, scale1, scale2, scale3};
     const std::array<QLabel *, 4> far{scale10, scale11, scale12, scale13};
@@ -243,9 +253,7 @@ void frmMain::SetUpDisplays()
     if (CurrentUnitKind() == UnitKind::FourAxis) {
         for (QLineEdit *box : {Text3, Text4, Text7, Text8})
             box->setText(QStringLiteral("0"));
-        for (QLineEdit *box : {Text11, Text12, Text15, Text16})
-            if (box->text().isEmpty())
-                box->setText(QStringLiteral("0"));
+        zeroIfEmpty({Text11, Text12, Text15, Text16});
         Text19->clear();
         Text20->clear();
         return;

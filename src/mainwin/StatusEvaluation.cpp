@@ -52,12 +52,8 @@ void frmMain::EvaluateStatus(const QString &line)
 
 void frmMain::showErrorMessage()
 {
-    QList<int> refused;
-    for (int axis = 0; axis < kAxes; ++axis)
-        if (m_speedRefused[size_t(axis)])
-            refused << axis;
     Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, m_lineRefusal,
-                                      JogSpeedRefusalText(m_speedRefusedChoice, refused)));
+                                      JogRefusalText(m_noJogMode, m_speedRefusedChoice, m_speedRefused)));
 }
 
 void frmMain::ShowUnitMessage(const QString &message)

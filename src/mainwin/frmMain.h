@@ -15,6 +15,7 @@
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
 #include "link/UnitLink.h"
+#include "mainwin/JogRefusal.h"
 #include "mainwin/LineWatch.h"
 #include "platform/DataControl.h"
 #include "platform/Timer.h"
@@ -189,10 +190,13 @@ public:
     void STOP_SW_Click(int axis);       // X_STOP_SW .. U_STOP_SW
     void CLEAR_SW_Click(int axis);      // X_CLEAR_SW .. U_CLEAR_SW
     // SendJogSpeedX .. SendJogSpeedU. A speed 1 to 4 goes out as the number
-    // a parameter download sends for its DR item; an item that holds none is
-    // not sent, the display says so, and false: the axis must not jog at the
-    // speed the unit had before.
+    // a parameter download sends for its DR item, speed 5 as the number of
+    // the axis's Speed5 box; an item that holds none, or an empty box, is
+    // not sent, the display says so, and false: the axis must not jog at
+    // the speed the unit had before.
     bool SendJogSpeed(int axis);
+    // "SPD" with the axis's commas, then `value` (two writes).
+    void writeJogSpeed(int axis, qint64 value);
     void Option7_Click();
     void Option8_Click();
     void Option9_Click();
@@ -239,6 +243,9 @@ public:
     // Working state of these handlers.
     std::array<int, 4> speedRestoreDepth{};
     int regNoRestoreDepth = 0;
+    // The Speed5 boxes whose text in the settings file was refused: the
+    // start-up leaves them empty rather than showing a speed never given.
+    std::array<bool, kAxes> speedSettingRefused{};
     // ---- end of manual operation -------------------------------------------
 
     // ---- start-up and monitor poll
@@ -384,12 +391,19 @@ private:
     LineTrouble m_lineTrouble = LineTrouble::None;
     QString m_unitMessage;
     QString m_lineRefusal;   // the last command refused for a transfer's sake, or stop not sent
-    // The axes whose speed choice m_speedRefusedChoice could not be sent for
-    // the value of its parameter; shown until it is sent, another choice is
-    // made or the parameter holds a number again.
-    std::array<bool, kAxes> m_speedRefused{};
+    // The axes whose speed choice m_speedRefusedChoice did not go out, or
+    // whose jog was not sent for its speed, and why; shown while that choice
+    // is chosen and the cause holds (the parameter or box gets a number, the
+    // speed is no longer 0). A jog refused for want of a Jog Mode is shown
+    // until one is chosen.
+    std::array<JogSpeedTrouble, kAxes> m_speedRefused{};
     int m_speedRefusedChoice = 0;
-    void noteJogSpeed(int axis, int choice, bool sent);
+    bool m_noJogMode = false;
+    // The chosen Speed (1 to 5, 0 for none) and what it sends for `axis`:
+    // its number, or why it has none.
+    int chosenSpeed() const;
+    std::optional<qint64> jogSpeedValue(int axis, int choice, JogSpeedTrouble *trouble) const;
+    void noteJogSpeed(int axis, int choice, JogSpeedTrouble trouble);
     void recheckJogSpeedRefusals();
     void showErrorMessage();
     bool m_activated = false;

@@ -11,14 +11,7 @@ namespace {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-// At least one digit and nothing else, blanks around.
-bool plainDigits(const QString &text)
-{
-    const QString t = text.trimmed();
-    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-bool allBlank(const QString &text)
+bool allBlank(QStringView text)
 {
     for (QChar c : text)
         if (!isBlank(c))
@@ -27,6 +20,28 @@ bool allBlank(const QString &text)
 }
 
 } // namespace
+
+std::optional<qint64> BoxNumber(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    if (from == to)
+        return std::nullopt;
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    qint64 v = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        v = v > (kLargest - digit) / 10 ? kLargest : v * 10 + digit;
+    }
+    return v;
+}
 
 std::optional<QString> AmountInPulses(const QString &amount, std::optional<double> factor)
 {
@@ -42,10 +57,10 @@ std::optional<QString> AmountInPulses(const QString &amount, std::optional<doubl
 std::optional<int32_t> PresetCount(const QString &amount, std::optional<double> factor)
 {
     const auto v = WholeNumber(amount);
-    if (!v || !factor || !FactorAccepted(*factor))
+    if (!v || *v < 0 || !factor || !FactorAccepted(*factor))
         return std::nullopt;
     const double n = RoundHalfEven(*v / *factor);
-    if (!std::isfinite(n) || n < 0 || n > double(std::numeric_limits<int32_t>::max()))
+    if (!std::isfinite(n) || n < 1 || n > double(std::numeric_limits<int32_t>::max()))
         return std::nullopt;
     return static_cast<int32_t>(n);
 }
@@ -55,11 +70,17 @@ QString PresetRefusal(int axis, const QString &amount, std::optional<double> fac
     if (PresetCount(amount, factor))
         return {};
     const QString box = QStringLiteral("The ") + AxisLetter(axis) + QStringLiteral(" amount");
-    if (!WholeNumber(amount))
-        return box + QStringLiteral(" \"") + amount + QStringLiteral("\" is not one number.");
+    const QString shown = box + QStringLiteral(" \"") + amount + QStringLiteral("\"");
+    const auto v = WholeNumber(amount);
+    if (!v)
+        return shown + QStringLiteral(" is not one number.");
+    if (*v < 0)
+        return shown + QStringLiteral(" is negative: the jog button gives the direction.");
     if (!factor || !FactorAccepted(*factor))
         return box + QStringLiteral(" cannot be turned into pulses: the axis's unit has no usable factor.");
-    return box + QStringLiteral(" \"") + amount + QStringLiteral("\" comes to more pulses than the unit counts.");
+    if (RoundHalfEven(*v / *factor) < 1)
+        return shown + QStringLiteral(" comes to 0 pulses.");
+    return shown + QStringLiteral(" comes to more pulses than the unit counts.");
 }
 
 bool AmountKeyAccepted(int key)
@@ -71,28 +92,21 @@ bool SpeedTextAccepted(const QString &text)
 {
     if (allBlank(text))
         return true;
-    if (!plainDigits(text))
-        return false;
-    const double v = LeadingNumber(text);
-    return v >= 0 && v <= kMaxManualSpeed;
+    const auto v = BoxNumber(text);
+    return v && *v <= kMaxManualSpeed;
 }
 
 bool RegisterTextAccepted(const QString &text, UnitKind model)
 {
     if (allBlank(text))
         return true;
-    if (!plainDigits(text))
-        return false;
-    return LeadingNumber(text) <= LastRegister(model);
+    const auto v = BoxNumber(text);
+    return v && *v <= LastRegister(model);
 }
 
 int RegisterNumber(const QString &text)
 {
-    const double v = LeadingNumber(text);
-    if (!(v > 0))
-        return 0;
-    return v >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                        : int(std::lround(v));
+    return int(std::min<qint64>(BoxNumber(text).value_or(0), std::numeric_limits<int>::max()));
 }
 
 QString FitTitle(const QString &title)

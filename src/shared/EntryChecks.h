@@ -6,10 +6,20 @@
 #include "shared/UnitKind.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
 constexpr double kMaxManualSpeed = 8000;
+
+// The number an entry box's text stands for, as the command that carries it
+// writes it: the whole text is decimal digits with blanks (spaces, tabs)
+// around them, and leading zeros count for nothing. Nothing for a blank
+// text or one holding anything else (a sign, a point, a blank of another
+// kind). Digits past what any command carries read as the largest number,
+// which every range refuses. The speed and register boxes are checked and
+// sent through this one read, so what goes out is what the check passed.
+std::optional<qint64> BoxNumber(QStringView text);
 
 // A preset amount typed in the axis's unit turned into pulses for the
 // stored amount: the quotient amount / factor in its text form (15
@@ -19,26 +29,27 @@ std::optional<QString> AmountInPulses(const QString &amount, std::optional<doubl
 
 // The pulse count of a preset move: amount / factor rounded to a whole
 // number, halves to the even neighbour. Nothing when the amount or factor is
-// unusable or the count lies outside 0 .. 2147483647 (the button gives the
-// direction, so a count is never negative).
+// unusable, the amount is negative (the button gives the direction) or the
+// count lies outside 1 .. 2147483647: a move of no pulse moves nothing.
 std::optional<int32_t> PresetCount(const QString &amount, std::optional<double> factor);
-// Why PresetCount refuses the amount of `axis`: not one number, no usable
-// factor, or a count out of range; empty when it is taken.
+// Why PresetCount refuses the amount of `axis`: not one number, negative,
+// no usable factor, no pulse or more than the unit counts; empty when it
+// is taken.
 QString PresetRefusal(int axis, const QString &amount, std::optional<double> factor);
 
 // Keys an amount or factor box takes: digits, Backspace (8) and ".".
 bool AmountKeyAccepted(int key);
 
-// A manual speed box accepts an empty (or all blank) text, or one whole
-// number (digits only, blanks around them) from 0 to 8000: what it holds
-// goes out as the speed, and its keys are digits only.
+// A manual speed box accepts an empty (or all blank) text, or a BoxNumber
+// from 0 to 8000: what it holds goes out as the speed, and its keys are
+// digits only.
 bool SpeedTextAccepted(const QString &text);
 
-// The start register box accepts an empty text or a whole number (digits,
-// blanks around it) within the model's registers (0..53 or 0..1999).
+// The start register box accepts an empty (or all blank) text or a
+// BoxNumber within the model's registers (0..53 or 0..1999).
 bool RegisterTextAccepted(const QString &text, UnitKind model);
 
-// The register number of the box's text for the spinner (0 for no number).
+// The register number of the box's text (its BoxNumber; 0 for no number).
 int RegisterNumber(const QString &text);
 
 // A title fitted to 10 characters: padded with blanks or cut.

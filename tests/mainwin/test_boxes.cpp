@@ -318,12 +318,18 @@ void TestBoxes::speedEnter_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("condition");   // 0 port open, 1 port closed, 2 line busy
     QTest::addColumn<QString>("bytes");
-    QTest::newRow("X 1200") << 0 << "1200" << 0 << "SPD 1200|";
-    QTest::newRow("Z 1200") << 2 << "1200" << 0 << "SPD ,,1200|";
-    QTest::newRow("stepped text keeps its blank") << 1 << " 90" << 0 << "SPD , 90|";
-    QTest::newRow("empty box") << 3 << "" << 0 << "SPD ,,,|";
-    QTest::newRow("port closed") << 2 << "1200" << 1 << "";
-    QTest::newRow("line busy") << 0 << "1200" << 2 << "";
+    QTest::addColumn<QString>("told");   // the message's second line, or none
+    // The speed goes out as the number the box stands for.
+    QTest::newRow("X 1200") << 0 << "1200" << 0 << "SPD 1200|" << "";
+    QTest::newRow("Z 1200") << 2 << "1200" << 0 << "SPD ,,1200|" << "";
+    QTest::newRow("stepped text: the number without its blank") << 1 << " 90" << 0 << "SPD ,90|" << "";
+    QTest::newRow("leading zeros dropped") << 0 << "0100" << 0 << "SPD 100|" << "";
+    QTest::newRow("23 digits of leading zeros") << 1 << QString(20, u'0') + "100" << 0 << "SPD ,100|" << "";
+    QTest::newRow("0") << 2 << "0" << 0 << "SPD ,,0|" << "";
+    QTest::newRow("empty box sends nothing and says so") << 3 << "" << 0 << ""
+                                                        << "The U Speed5 box is empty: no speed was sent.";
+    QTest::newRow("port closed") << 2 << "1200" << 1 << "" << "";
+    QTest::newRow("line busy") << 0 << "1200" << 2 << "" << "";
 }
 
 void TestBoxes::speedEnter()
@@ -332,6 +338,7 @@ void TestBoxes::speedEnter()
     QFETCH(QString, text);
     QFETCH(int, condition);
     QFETCH(QString, bytes);
+    QFETCH(QString, told);
     frmMain *w = m_rig->w;
     w->manualSpeedBox(axis)->setText(text);
     SetOption(w->Option11, false);   // Enter sends whatever the speed choice
@@ -345,6 +352,8 @@ void TestBoxes::speedEnter()
     QCOMPARE(m_rig->wire(), bytes);
     QCOMPARE(w->manualSpeedBox(axis)->text(), text);
     QVERIFY(!w->Timer1->isActive());
+    QCOMPARE(m_rig->dialogs.texts(),
+             told.isEmpty() ? QStringList() : QStringList{"Value can't configure it.\n" + told});
 }
 
 void TestBoxes::registerDisplayClamp_data()
@@ -446,15 +455,15 @@ void TestBoxes::speedUpDown_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("bytes");
     QTest::newRow("5 down 10 floors at 0") << 0 << 10 << true << "5" << false << "0" << "SPD 0|";
-    QTest::newRow("10 down 10") << 0 << 10 << true << "10" << false << " 0" << "SPD  0|";
-    QTest::newRow("100 down 10") << 0 << 10 << true << "100" << false << " 90" << "SPD  90|";
+    QTest::newRow("10 down 10") << 0 << 10 << true << "10" << false << " 0" << "SPD 0|";
+    QTest::newRow("100 down 10") << 0 << 10 << true << "100" << false << " 90" << "SPD 90|";
     QTest::newRow("7950 up 100 ceils at 8000") << 0 << 100 << true << "7950" << true << "8000" << "SPD 8000|";
-    QTest::newRow("7900 up 100") << 0 << 100 << true << "7900" << true << " 8000" << "SPD  8000|";
-    QTest::newRow("7990 up 10") << 1 << 10 << true << "7990" << true << " 8000" << "SPD , 8000|";
+    QTest::newRow("7900 up 100") << 0 << 100 << true << "7900" << true << " 8000" << "SPD 8000|";
+    QTest::newRow("7990 up 10") << 1 << 10 << true << "7990" << true << " 8000" << "SPD ,8000|";
     QTest::newRow("7995 up 10") << 1 << 10 << true << "7995" << true << "8000" << "SPD ,8000|";
-    QTest::newRow("empty up 1") << 2 << 1 << true << "" << true << " 1" << "SPD ,, 1|";
+    QTest::newRow("empty up 1") << 2 << 1 << true << "" << true << " 1" << "SPD ,,1|";
     QTest::newRow("U 50 down 100") << 3 << 100 << true << "50" << false << "0" << "SPD ,,,0|";
-    QTest::newRow("no rate chosen") << 0 << 0 << true << "100" << true << " 100" << "SPD  100|";
+    QTest::newRow("no rate chosen") << 0 << 0 << true << "100" << true << " 100" << "SPD 100|";
     QTest::newRow("other speed choice sends nothing") << 1 << 10 << false << "100" << true << " 110" << "";
 }
 

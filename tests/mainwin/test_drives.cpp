@@ -512,21 +512,38 @@ void TestDrives::statusAnsweredAfterTheStart()
 
 void TestDrives::startRegisterText_data()
 {
+    QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("regNo");
-    QTest::addColumn<QString>("bytes");
-    QTest::newRow("blanks dropped, zeros kept") << " 007 " << "PRG X007|";
-    QTest::newRow("empty") << "" << "PRG X|";
-    QTest::newRow("settings form") << " 40" << "PRG X40|";
+    QTest::addColumn<QString>("reg");   // as every start command carries it
+    const QString zeros29 = QString(27, u'0') + "53";
+    for (const char *model : {"2", "4"}) {
+        QTest::addRow("%s-axis, blanks and leading zeros dropped", model) << model << " 007 " << "7";
+        QTest::addRow("%s-axis, 0053", model) << model << "0053" << "53";
+        QTest::addRow("%s-axis, 29 digits", model) << model << zeros29 << "53";
+        QTest::addRow("%s-axis, 0", model) << model << "000" << "0";
+        QTest::addRow("%s-axis, empty", model) << model << "" << "";
+        QTest::addRow("%s-axis, settings form", model) << model << " 40" << "40";
+    }
 }
 
+// Run with Program or Index chosen and Step start the drive at the number
+// the box stands for, as its check read it.
 void TestDrives::startRegisterText()
 {
+    QFETCH(QString, model);
     QFETCH(QString, regNo);
-    QFETCH(QString, bytes);
-    setUp(QStringLiteral("4"), 13, 0);
-    m_rig->w->RegNo->setText(regNo);
-    m_rig->w->PrgStart->click();
-    QCOMPARE(m_rig->wire(), bytes);
+    QFETCH(QString, reg);
+    for (int kind : {13, 12, 0}) {
+        setUp(model, kind, 1);
+        m_rig->w->RegNo->setText(regNo);
+        QCOMPARE(m_rig->w->RegNo->text(), regNo);
+        QVERIFY(m_rig->dialogs.shown().isEmpty());
+        (kind == 0 ? m_rig->w->PrgStep : m_rig->w->PrgStart)->click();
+        const QString bytes = kind == 13 ? "PRG Y" + reg + "|"
+                              : kind == 12 ? "IDX Y" + reg + "|"
+                                           : "PSP Y|PRG Y" + reg + "|";
+        QCOMPARE(m_rig->wire(), bytes);
+    }
 }
 
 void TestDrives::driveKindChoice()

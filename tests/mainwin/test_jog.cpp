@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -58,6 +59,12 @@ const Button kButtons[8] = {
     {"UP_SW", 6, 3, "JOG U", "PIC ,,,"}, {"UM_SW", 7, 3, "JOG -U", "PIC ,,,-"}};
 const char *const kSpeedPrefix[4] = {"SPD ", "SPD ,", "SPD ,,", "SPD ,,,"};
 const char *const kLetters = "XYZU";
+
+// What a jog of `button` at `speed` puts on the line: its speed, then its jog.
+QString speedAndJog(int button, const QString &speed)
+{
+    return QLatin1String(kSpeedPrefix[button / 2]) + speed + u'|' + QLatin1String(kButtons[button].jogLine) + u'|';
+}
 } // namespace
 
 class TestJog : public QObject
@@ -79,6 +86,14 @@ private slots:
     void speedChoiceClicks();
     void speedFromParameterValue_data();
     void speedFromParameterValue();
+    void speedFiveSentAsNumber_data();
+    void speedFiveSentAsNumber();
+    void jogAtSpeedZero_data();
+    void jogAtSpeedZero();
+    void noJogMode_data();
+    void noJogMode();
+    void jogRefusalLines_data();
+    void jogRefusalLines();
     void keyPressesJog();
     void keysThatTypeNothing_data();
     void keysThatTypeNothing();
@@ -165,7 +180,9 @@ void TestJog::jogBytes_data()
             const QString move = m == Preset ? QLatin1String(b.presetHead) + QStringLiteral("12|")
                                              : QLatin1String(b.jogLine) + u'|';
             const QString stop = m == Scan ? QStringLiteral("STO %1|").arg(QLatin1Char(kLetters[b.axis])) : QString();
-            QTest::addRow("%s %s", b.name, modeNames[m]) << b.index << m << speed + move << stop;
+            // Without a Jog Mode nothing says how the jog would end: none goes out.
+            QTest::addRow("%s %s", b.name, modeNames[m]) << b.index << m << (m == NoMode ? QString() : speed + move)
+                                                         << stop;
         }
     }
 }
@@ -194,9 +211,8 @@ void TestJog::presetAmount_data()
     QTest::newRow("Y minus, um at 0.5") << 3 << 2 << "0.5" << "3" << "PIC ,-6|";
     QTest::newRow("Z inch at 0.0001, half to even") << 4 << 3 << "0.0001" << "0.00025" << "PIC ,,2|";
     QTest::newRow("13.5 pulses gives 14") << 6 << 0 << "1" << "13.5" << "PIC ,,,14|";
-    QTest::newRow("X minus amount 0") << 1 << 0 << "1" << "0" << "PIC -0|";
-    QTest::newRow("U plus amount 0") << 6 << 0 << "1" << "0" << "PIC ,,,0|";
     QTest::newRow("leading zeros dropped") << 0 << 0 << "1" << "007" << "PIC 7|";
+    QTest::newRow("just over half a pulse gives 1") << 1 << 1 << "0.001" << "0.0005001" << "PIC -1|";
 }
 
 void TestJog::presetAmount()
@@ -236,6 +252,20 @@ void TestJog::presetRefused_data()
     QTest::newRow("past 32 bits") << 1 << 1 << "0.001" << "3000000" << "zt260"
                                   << "The X amount \"3000000\" comes to more pulses than the unit counts.";
     QTest::newRow("unit code outside the table") << 0 << 9 << "1" << "5" << "zt260" << "The X amount " + noFactor;
+    // A move of no pulse is told, never sent as a jog of nothing.
+    QTest::newRow("X minus amount 0") << 1 << 0 << "1" << "0" << "zt260" << "The X amount \"0\" comes to 0 pulses.";
+    QTest::newRow("U plus amount 0") << 6 << 0 << "1" << "0" << "zt260/460"
+                                     << "The U amount \"0\" comes to 0 pulses.";
+    QTest::newRow("0.4 pulses") << 0 << 0 << "1" << "0.4" << "zt260" << "The X amount \"0.4\" comes to 0 pulses.";
+    QTest::newRow(".5 pulses, half to even") << 3 << 0 << "1" << ".5" << "zt260"
+                                             << "The Y amount \".5\" comes to 0 pulses.";
+    QTest::newRow("0.0004 mm at 0.001") << 4 << 1 << "0.001" << "0.0004" << "zt260/460"
+                                        << "The Z amount \"0.0004\" comes to 0 pulses.";
+    QTest::newRow("negative") << 0 << 1 << "0.001" << "-1" << "zt260"
+                              << "The X amount \"-1\" is negative: the jog button gives the direction.";
+    QTest::newRow("negative below half a pulse") << 7 << 0 << "1" << "-0.4" << "zt260/460"
+                                                 << "The U amount \"-0.4\" is negative: the jog button gives the "
+                                                    "direction.";
 }
 
 void TestJog::presetRefused()
@@ -354,7 +384,7 @@ void TestJog::speedFromParameterValue_data()
     QTest::newRow("4-axis, speed 1") << "4" << 1 << "SPD 1000|SPD ,,1000|SPD ,,,65535|" << one.arg(1).arg("Y") << 1
                                      << 0;
     QTest::newRow("4-axis, speed 2") << "4" << 2 << "SPD ,500|SPD ,,,500|" << two.arg(2).arg("X", "Z") << 2 << 3;
-    QTest::newRow("4-axis, speed 3") << "4" << 3 << "SPD 501|SPD ,,0|" << two.arg(3).arg("Y", "U") << 3 << 2;
+    QTest::newRow("4-axis, speed 3") << "4" << 3 << "SPD 501|SPD ,,0|" << two.arg(3).arg("Y", "U") << 3 << 0;
     QTest::newRow("4-axis, speed 4") << "4" << 4 << "SPD ,8000|SPD ,,,250|" << two.arg(4).arg("X", "Z") << 0 << 1;
     QTest::newRow("2-axis, speed 1") << "2" << 1 << "SPD 1000|" << one.arg(1).arg("Y") << 1 << 0;
     QTest::newRow("2-axis, speed 2") << "2" << 2 << "SPD ,500|" << one.arg(2).arg("X") << 0 << 1;
@@ -434,8 +464,276 @@ void TestJog::speedFromParameterValue()
     }
     QCOMPARE(w->Label22->text(), QString());
     press(2 * refused);
-    QCOMPARE(m_rig->wire(), QLatin1String(kSpeedPrefix[refused]) + QStringLiteral("700|")
-                                + QLatin1String(kButtons[2 * refused].jogLine) + u'|');
+    QCOMPARE(m_rig->wire(), speedAndJog(2 * refused, QStringLiteral("700")));
+}
+
+void TestJog::speedFiveSentAsNumber_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("entry");        // how the tested box gets its text: 0 by code, 1 typed, 2 pasted
+    QTest::addColumn<int>("axis");         // the box written; the others hold 50 + 10 * axis
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("jog");          // the jog button pressed, or -1: Speed 5 chosen
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("note");
+    const QString zeros23 = QString(20, u'0') + "100";
+    const QString emptyX = "Speed 5 was not sent for X: its Speed5 box is empty, so X does not jog.";
+    const QString emptyU = "Speed 5 was not sent for U: its Speed5 box is empty, so U does not jog.";
+    for (const char *model : {"4", "2"}) {
+        const bool four = model == QLatin1String("4");
+        const QString others = four ? "SPD ,60|SPD ,,70|SPD ,,,80|" : "SPD ,60|";
+        QTest::addRow("%s-axis, typed 0100, chosen", model) << model << 1 << 0 << "0100" << -1
+                                                            << "SPD 100|" + others << "";
+        QTest::addRow("%s-axis, pasted 0100, jog", model) << model << 2 << 0 << "0100" << 0 << "SPD 100|JOG +X|" << "";
+        QTest::addRow("%s-axis, 23 digits, jog", model) << model << 1 << 1 << zeros23 << 3 << "SPD ,100|JOG -Y|"
+                                                        << "";
+        QTest::addRow("%s-axis, stepped form, chosen", model) << model << 0 << 0 << " 100" << -1
+                                                              << "SPD 100|" + others << "";
+        QTest::addRow("%s-axis, stepped form, jog", model) << model << 0 << 1 << " 100" << 2 << "SPD ,100|JOG +Y|"
+                                                           << "";
+        QTest::addRow("%s-axis, empty, jog", model) << model << 0 << 0 << "" << 1 << "" << emptyX;
+        QTest::addRow("%s-axis, empty, chosen", model) << model << 0 << 0 << "" << -1 << others << emptyX;
+    }
+    QTest::newRow("4-axis, U empty, jog") << "4" << 0 << 3 << "" << 6 << "" << emptyU;
+    QTest::newRow("4-axis, U empty, chosen") << "4" << 0 << 3 << "" << -1 << "SPD 50|SPD ,60|SPD ,,70|" << emptyU;
+    QTest::newRow("2-axis, U empty, chosen: no U on the unit")
+        << "2" << 0 << 3 << "" << -1 << "SPD 50|SPD ,60|" << "";
+}
+
+// Speed 5 goes out as the number its box stands for, however the text came
+// (typed, pasted, stepped, stored): no leading zeros or blanks. An empty box
+// sends no speed and no jog for its axis, and the display names the box;
+// the other axes' speeds go as they are. Once the box holds a number the
+// note goes and the jog goes out.
+void TestJog::speedFiveSentAsNumber()
+{
+    QFETCH(QString, model);
+    QFETCH(int, entry);
+    QFETCH(int, axis);
+    QFETCH(QString, text);
+    QFETCH(int, jog);
+    QFETCH(QString, bytes);
+    QFETCH(QString, note);
+    frmMain *w = m_rig->w;
+    g.UnitModel = model;
+    w->UnitAnswered = 1;
+    w->Timer1->stop();
+    for (int a = 0; a < 4; ++a)
+        w->manualSpeedBox(a)->setText(QString::number(50 + 10 * a));
+    QLineEdit *box = w->manualSpeedBox(axis);
+    box->clear();
+    if (entry == 1) {
+        QTest::keyClicks(box, text);
+    } else if (entry == 2) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        box->setText(text);
+    }
+    QCOMPARE(box->text(), text);
+    {
+        // Chosen without its lines: Speed 5 for a jog, else Speed 1 to choose 5 from.
+        LineHold hold(LineUser::Transfer);
+        (jog < 0 ? w->Option7 : w->Option11)->setChecked(true);
+    }
+    setMode(Continuous);
+    m_rig->wire();
+    if (jog < 0)
+        w->Option11->setChecked(true);
+    else
+        press(jog);
+    QCOMPARE(m_rig->wire(), bytes);
+    QCOMPARE(w->Label22->text(), note);
+    QVERIFY(m_rig->dialogs.shown().isEmpty());
+    if (note.isEmpty())
+        return;
+
+    // A number typed into the box ends the note; the jog then goes.
+    if (jog >= 0)
+        release(jog);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("0250"));
+    QCOMPARE(w->Label22->text(), QString());
+    const int button = jog >= 0 ? jog : 2 * axis;
+    press(button);
+    QCOMPARE(m_rig->wire(), speedAndJog(button, QStringLiteral("250")));
+}
+
+void TestJog::jogAtSpeedZero_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("choice");   // 1..5
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<QString>("zero");  // the 0 as the parameter or box holds it
+    QTest::addColumn<QString>("note");
+    const QString dr = "Speed %1 is 0 for %2: its DR%1 holds 0, so %2 does not jog.";
+    const QString box = "Speed 5 is 0 for %1: its Speed5 box holds 0, so %1 does not jog.";
+    for (const char *model : {"4", "2"}) {
+        const int axes = model == QLatin1String("4") ? 4 : 2;
+        for (int choice = 1; choice <= 5; ++choice) {
+            const int axis = choice % axes;
+            const QString letter = QString(QLatin1Char(kLetters[axis]));
+            QTest::addRow("%s-axis, Speed %d, %c", model, choice, kLetters[axis])
+                << model << choice << axis << (choice % 2 ? "0" : "000")
+                << (choice == 5 ? box.arg(letter) : dr.arg(choice).arg(letter));
+        }
+    }
+}
+
+// A jog whose speed is 0 would not move: nothing goes out, and the display
+// names the axis and the Speed chosen for as long as that Speed is chosen
+// and still 0. Choosing the Speed sends the 0 as the operator set it.
+void TestJog::jogAtSpeedZero()
+{
+    QFETCH(QString, model);
+    QFETCH(int, choice);
+    QFETCH(int, axis);
+    QFETCH(QString, zero);
+    QFETCH(QString, note);
+    frmMain *w = m_rig->w;
+    g.UnitModel = model;
+    w->UnitAnswered = 1;
+    w->Timer1->stop();
+    const std::array<QRadioButton *, 5> options{w->Option7, w->Option8, w->Option9, w->Option10, w->Option11};
+    auto setSpeed = [&](const QString &value) {
+        if (choice == 5) {
+            w->manualSpeedBox(axis)->setText(value);
+        } else {
+            g.ParamTable[axis][2 + choice] = value;
+            emit ParamWindowRequests().tablesChanged();
+        }
+    };
+    for (int a = 0; a < 4; ++a) {
+        for (int k = 1; k <= 4; ++k)
+            g.ParamTable[a][2 + k] = QStringLiteral("900");
+        w->manualSpeedBox(a)->setText(QStringLiteral("900"));
+    }
+    setSpeed(zero);
+    SetOption(w->Option7, false);
+    options[choice - 1]->setChecked(true);
+    QVERIFY(m_rig->wire().contains(QLatin1String(kSpeedPrefix[axis]) + QStringLiteral("0|")));
+    QCOMPARE(w->Label22->text(), QString());
+    const int other = (axis + 1) % AxisCount(CurrentUnitKind());
+
+    for (Mode mode : {Scan, Continuous, Preset}) {
+        setMode(mode);
+        press(2 * axis + 1);
+        QCOMPARE(m_rig->wire(), QString());
+        QCOMPARE(w->Label22->text(), note);
+        release(2 * axis + 1);
+        QCOMPARE(m_rig->wire(), mode == Scan ? QStringLiteral("STO %1|").arg(QLatin1Char(kLetters[axis])) : QString());
+        // Another axis jogs as ever, and the note stays.
+        press(2 * other);
+        QVERIFY(m_rig->wire().startsWith(QLatin1String(kSpeedPrefix[other]) + QStringLiteral("900|")));
+        release(2 * other);
+        m_rig->wire();
+        QCOMPARE(w->Label22->text(), note);
+    }
+    QVERIFY(m_rig->dialogs.shown().isEmpty());
+
+    // Another Speed chosen ends the note; the Speed chosen again sends its 0
+    // and says nothing until a jog meets it.
+    options[choice % 5]->setChecked(true);
+    QCOMPARE(w->Label22->text(), QString());
+    options[choice - 1]->setChecked(true);
+    m_rig->wire();
+    QCOMPARE(w->Label22->text(), QString());
+    setMode(Continuous);
+    press(2 * axis);
+    QCOMPARE(m_rig->wire(), QString());
+    QCOMPARE(w->Label22->text(), note);
+    release(2 * axis);
+
+    // A speed given ends it too, and the jog goes at that speed.
+    setSpeed(QStringLiteral("250"));
+    QCOMPARE(w->Label22->text(), QString());
+    press(2 * axis);
+    QCOMPARE(m_rig->wire(), speedAndJog(2 * axis, QStringLiteral("250")));
+}
+
+void TestJog::noJogMode_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("byKey");
+    for (const char *model : {"4", "2"})
+        for (bool byKey : {false, true})
+            QTest::addRow("%s-axis, by %s", model, byKey ? "key" : "mouse") << model << byKey;
+}
+
+// With no Jog Mode chosen (a fresh settings file chooses none) a jog button
+// sends nothing: no speed, no jog that would run on after the hand leaves.
+// The display says to choose a Jog Mode until one is chosen.
+void TestJog::noJogMode()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, byKey);
+    frmMain *w = m_rig->w;
+    g.UnitModel = model;
+    setMode(NoMode);
+    m_rig->wire();
+    const int buttons = 2 * AxisCount(CurrentUnitKind());
+    for (int b = 0; b < buttons; ++b) {
+        QPushButton *button = w->jogButton(b);
+        if (byKey) {
+            QTest::keyPress(button, Qt::Key_A);
+            QCOMPARE(m_rig->wire(), QString());
+            QTest::keyRelease(button, Qt::Key_A);
+        } else {
+            press(b);
+            QCOMPARE(m_rig->wire(), QString());
+            release(b);
+        }
+        QCOMPARE(m_rig->wire(), QString());
+        QCOMPARE(w->Label22->text(), kNoJogModeText);
+    }
+    QVERIFY(m_rig->dialogs.shown().isEmpty());
+
+    // The note goes with its cause: a Jog Mode chosen, the jog goes.
+    w->Option1->setChecked(true);
+    QCOMPARE(w->Label22->text(), QString());
+    press(0);
+    release(0);
+    QCOMPARE(m_rig->wire(), QStringLiteral("SPD 1000|JOG +X|STO X|"));
+}
+
+void TestJog::jogRefusalLines_data()
+{
+    using T = JogSpeedTrouble;
+    QTest::addColumn<bool>("noJogMode");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QList<int>>("troubles");   // per axis X..U
+    QTest::addColumn<QString>("text");
+    const auto t = [](T a, T b, T c, T d) { return QList<int>{int(a), int(b), int(c), int(d)}; };
+    QTest::newRow("nothing") << false << 5 << t(T::None, T::None, T::None, T::None) << "";
+    QTest::newRow("no Jog Mode alone") << true << 2 << t(T::None, T::None, T::None, T::None) << kNoJogModeText;
+    QTest::newRow("Speed 5: boxes empty and at 0, under no Jog Mode")
+        << true << 5 << t(T::BoxEmpty, T::Zero, T::BoxEmpty, T::Zero)
+        << kNoJogModeText + "\nSpeed 5 was not sent for X and Z: their Speed5 boxes are empty, so they do not jog."
+                            "\nSpeed 5 is 0 for Y and U: their Speed5 boxes hold 0, so they do not jog.";
+    QTest::newRow("Speed 3: no number and 0") << false << 3 << t(T::Zero, T::NoNumber, T::NoNumber, T::NoNumber)
+        << "Speed 3 was not sent for Y, Z and U: their DR3 holds no number from 0 to 65535, so they do not jog."
+           "\nSpeed 3 is 0 for X: its DR3 holds 0, so X does not jog.";
+    QTest::newRow("Speed 4: 0 on two axes") << false << 4 << t(T::None, T::Zero, T::None, T::Zero)
+        << "Speed 4 is 0 for Y and U: their DR4 holds 0, so they do not jog.";
+}
+
+// The lines of the jogs refused for their own sake: the Jog Mode first,
+// then each cause naming its axes; the display keeps room for the longest.
+void TestJog::jogRefusalLines()
+{
+    QFETCH(bool, noJogMode);
+    QFETCH(int, choice);
+    QFETCH(QList<int>, troubles);
+    QFETCH(QString, text);
+    std::array<JogSpeedTrouble, kAxes> each{};
+    for (int a = 0; a < kAxes; ++a)
+        each[size_t(a)] = JogSpeedTrouble(troubles[a]);
+    QCOMPARE(JogRefusalText(noJogMode, choice, each), text);
+    bool everyAxis = true;
+    for (int a = 0; a < kAxes; ++a)
+        everyAxis = everyAxis && each[size_t(a)] != JogSpeedTrouble::None;
+    if (everyAxis || text.isEmpty() || text == kNoJogModeText)
+        QVERIFY(JogRefusalTexts().contains(text));
 }
 
 void TestJog::keyPressesJog()

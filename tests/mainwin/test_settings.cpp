@@ -299,6 +299,11 @@ void TestSettings::damaged_data()
     QTest::newRow("manual speed refused by its box")
         << QStringList{"52:\"8001\"", "252:\"fast\""} << -1 << L{52, 252} << false;
     QTest::newRow("manual speed with a fraction") << QStringList{"152:\" 13.5\""} << -1 << L{152} << false;
+    // Only spaces and tabs are blanks: what the box would show as one is no number.
+    QTest::newRow("manual speed after a no-break space or an ideographic space")
+        << QStringList{QStringLiteral("52:\"\u00a0100\""), QStringLiteral("352:\"\u3000100\"")} << -1 << L{52, 352}
+        << false;
+    QTest::newRow("manual speed signed") << QStringList{"252:\"+100\""} << -1 << L{252} << false;
     QTest::newRow("period not a number") << QStringList{"519:\"abc\""} << -1 << L{519} << false;
     QTest::newRow("period beyond the timer") << QStringList{"519:\" 70000\""} << -1 << L{519} << false;
     QTest::newRow("unit code outside the table, outside 16 bits")
@@ -338,6 +343,9 @@ void TestSettings::damaged()
     const QStringList start = SettingsLines(300);
     const SettingsReadResult r = ReadSettingsLines(lines);
     QCOMPARE(r.badLines, bad);
+    // A refused manual speed is kept to be named at start-up.
+    for (int a = 0; a < kAxes; ++a)
+        QCOMPARE(r.refusedSpeeds[a].has_value(), bad.contains(52 + kAxisEntries * a));
     QCOMPARE(r.cutShort(), cutShort);
     QCOMPARE(r.damaged(), cutShort || !bad.isEmpty());
     // Every line understood gives its value; a bad or missing one leaves its

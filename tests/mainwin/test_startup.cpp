@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -106,6 +107,8 @@ private slots:
     void damagedProgramFileRefused();
     void onlineCheckTimesOut();
     void registerCheckedForModel();
+    void settingsTextsSentAsNumbers_data();
+    void settingsTextsSentAsNumbers();
     void titleWindowHandsOverOnce();
     void secondCopyOnFolderEnds();
     void folderThatCannotBeMadeEnds();
@@ -397,6 +400,114 @@ void TestStartup::registerCheckedForModel()
     QCOMPARE(last.title, QStringLiteral("zt260a"));
     QCOMPARE(m_main->RegNo->text().trimmed(), QString());
     QCOMPARE(m_main->UpDown5->Value(), 0);
+}
+
+void TestStartup::settingsTextsSentAsNumbers_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("speedY");   // the bytes of Y's Speed5 text in the file
+    QTest::addColumn<QString>("told");        // the start-up's line on it, or none: Y jogs at 300
+    const QString tail = QStringLiteral(" is no digit): the Y Speed5 box is left empty.");
+    for (const char *model : {"2", "4"}) {
+        QTest::addRow("%s-axis, no-break space", model)
+            << model << QByteArray("\xa0" "300")
+            << "The Speed5 of Y, \"\u00a0300\", is not a speed from 0 to 8000 (the character \"\u00a0\" (U+00A0)" + tail;
+        // A hand that wrote the file as UTF-8: Latin-1 reads three characters.
+        QTest::addRow("%s-axis, ideographic space", model)
+            << model << QByteArray("\xe3\x80\x80" "300")
+            << "The Speed5 of Y, \"\u00e3\u0080\u0080300\", is not a speed from 0 to 8000 (the character \"\u00e3\" "
+               "(U+00E3)" + tail;
+        QTest::addRow("%s-axis, tab after", model) << model << QByteArray("300\t") << QString();
+    }
+}
+
+// Speed5 texts and preset amounts kept in the settings file reach the unit
+// as the numbers they stand for, or not at all and said: a text that reads
+// as no number is named at start-up and its box stays empty (where an empty
+// text shows 0), and a jog of that axis is refused and told; a negative
+// amount, or one of no pulse, is refused and told. At the line's real pace.
+void TestStartup::settingsTextsSentAsNumbers()
+{
+    QFETCH(QString, model);
+    QFETCH(QByteArray, speedY);
+    QFETCH(QString, told);
+    SetStartValues();
+    SettingFlags[1] = 1;    // Continuous
+    SettingFlags[15] = 1;   // Com1
+    SettingFlags[19] = 1;   // 9600BPS
+    g.AxisEntryText[0][0] = QStringLiteral("-1000");   // pulses, shown as they are
+    g.AxisEntryText[1][0] = QStringLiteral("0.4");
+    g.AxisEntryText[0][1] = QStringLiteral("0100");
+    g.AxisEntryText[1][1] = QStringLiteral("@Y@");
+    g.AxisEntryText[2][1] = QStringLiteral("0500");
+    g.AxisEntryText[3][1] = QStringLiteral("  0700 ");
+    QByteArray file;
+    for (const QString &line : SettingsLines(300))
+        file += line.toLatin1().replace("@Y@", speedY) + "\r\n";
+    {
+        QFile f(SettingsFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+    }
+    ResetProgramState();
+    SetStartValues();
+
+    UnitSim sim({"--model", model, "--pace"});
+    QVERIFY(sim.isReady());
+    if (!told.isEmpty())
+        m_dialogs->answer(MsgResult::Ok);   // the settings file's damage
+    m_dialogs->answer(MsgResult::Yes);      // ONLINE?
+    m_dialogs->answer(MsgResult::No);       // Upload PROGRAM?
+    VersionWaitClock clock(m_main, &sim);
+    m_main->Form_Load();
+    QCOMPARE(g.UnitModel, model);
+    QVERIFY(m_main->Option11->isChecked() && m_main->Option2->isChecked());
+    const QStringList texts = m_dialogs->texts();
+    if (told.isEmpty()) {
+        QCOMPARE(texts, (QStringList{"ONLINE?", "Upload PROGRAM?"}));
+        QCOMPARE(m_main->Text14->text(), QStringLiteral("300\t"));
+    } else {
+        QVERIFY2(!texts.isEmpty() && texts.first().split(u'\n').contains(told), qPrintable(texts.value(0)));
+        QCOMPARE(m_main->Text14->text(), QString());
+    }
+    QCOMPARE(m_main->Text13->text(), QStringLiteral("0100"));
+    QCOMPARE(m_main->Text15->text(), model == u"4" ? QStringLiteral("0500") : QString());
+    QCOMPARE(m_main->Text16->text(), model == u"4" ? QStringLiteral("  0700 ") : QString());
+    m_dialogs->clear();
+
+    // Every jog button of the unit, pressed and let go by the mouse.
+    QVERIFY(sim.sync());
+    sim.clearLog();
+    const int buttons = 2 * AxisCount(CurrentUnitKind());
+    for (int b = 0; b < buttons; ++b) {
+        QTest::mousePress(m_main->jogButton(b), Qt::LeftButton);
+        QTest::mouseRelease(m_main->jogButton(b), Qt::LeftButton);
+    }
+    QCOMPARE(m_main->Label22->text(),
+             told.isEmpty() ? QString()
+                            : QStringLiteral("Speed 5 was not sent for Y: its Speed5 box is empty, so Y does not jog."));
+    // The amounts in Preset mode: refused, each with its cause.
+    m_main->Option3->setChecked(true);
+    for (int b : {0, 3}) {
+        QTest::mousePress(m_main->jogButton(b), Qt::LeftButton);
+        QTest::mouseRelease(m_main->jogButton(b), Qt::LeftButton);
+    }
+    QCOMPARE(m_dialogs->texts(),
+             (QStringList{"Value can't configure it.\nThe X amount \"-1000\" is negative: the jog button gives the "
+                          "direction.",
+                          "Value can't configure it.\nThe Y amount \"0.4\" comes to 0 pulses."}));
+    for (int a = 0; a < AxisCount(CurrentUnitKind()); ++a)
+        m_main->stopButton(a)->click();
+    QVERIFY(sim.waitForRx(QStringLiteral("STO %1").arg(AxisLetter(AxisCount(CurrentUnitKind()) - 1))));
+
+    QStringList sent = sim.rxLines().filter(QRegularExpression("^(SPD |JOG|PIC)"));
+    QStringList want{"SPD 100", "JOG +X", "SPD 100", "JOG -X"};
+    if (told.isEmpty())
+        want << "SPD ,300" << "JOG +Y" << "SPD ,300" << "JOG -Y";
+    if (model == u"4")
+        want << "SPD ,,500" << "JOG +Z" << "SPD ,,500" << "JOG -Z" << "SPD ,,,700" << "JOG U" << "SPD ,,,700"
+             << "JOG -U";
+    QCOMPARE(sent, want);
 }
 
 void TestStartup::titleWindowHandsOverOnce()

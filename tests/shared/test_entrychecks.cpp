@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestEntryChecks : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ private slots:
     void presetCount();
     void speedText_data();
     void speedText();
+    void boxNumber_data();
+    void boxNumber();
     void registerText_data();
     void registerText();
     void fitTitle_data();
@@ -103,8 +107,16 @@ void TestEntryChecks::presetCount_data()
     QTest::newRow("half to even down") << "12.5" << 1.0 << qint64(12);
     QTest::newRow("half to even up") << "13.5" << 1.0 << qint64(14);
     QTest::newRow("2.5 gives 2") << "2.5" << 1.0 << qint64(2);
-    QTest::newRow("third of a pulse") << "1" << 3.0 << qint64(0);
-    QTest::newRow("zero") << "0" << 1.0 << qint64(0);
+    // A move of no pulse moves nothing: refused, as is a negative amount
+    // (the button gives the direction).
+    QTest::newRow("third of a pulse") << "1" << 3.0 << qint64(-1);
+    QTest::newRow("zero") << "0" << 1.0 << qint64(-1);
+    QTest::newRow("0.4 rounds to 0") << "0.4" << 1.0 << qint64(-1);
+    QTest::newRow(".5 rounds to even 0") << ".5" << 1.0 << qint64(-1);
+    QTest::newRow("just over a half gives 1") << "0.5000001" << 1.0 << qint64(1);
+    QTest::newRow("1.5 gives 2") << "1.5" << 1.0 << qint64(2);
+    QTest::newRow("minus zero") << "-0" << 1.0 << qint64(-1);
+    QTest::newRow("negative below half a pulse") << "-0.4" << 1.0 << qint64(-1);
     QTest::newRow("largest count") << "2147483647" << 1.0 << qint64(2147483647);
     QTest::newRow("past 32 bits") << "2147483648" << 1.0 << qint64(-1);
     QTest::newRow("huge") << "99999999999999999999" << 1.0 << qint64(-1);
@@ -147,6 +159,12 @@ void TestEntryChecks::speedText_data()
     QTest::newRow("two points") << "1.2.3" << false;
     QTest::newRow("blank inside") << "1 2" << false;
     QTest::newRow("tab inside") << "1\t2" << false;
+    QTest::newRow("leading zeros") << "0100" << true;
+    QTest::newRow("23 digits of leading zeros") << QString(20, u'0') + "100" << true;
+    QTest::newRow("tab after") << "100\t" << true;
+    QTest::newRow("no-break space before") << QStringLiteral("\u00a0100") << false;
+    QTest::newRow("ideographic space before") << QStringLiteral("\u3000100") << false;
+    QTest::newRow("full-width digits") << QStringLiteral("\uff11\uff10\uff10") << false;
 }
 
 void TestEntryChecks::speedText()
@@ -154,6 +172,43 @@ void TestEntryChecks::speedText()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QCOMPARE(SpeedTextAccepted(text), accepted);
+}
+
+void TestEntryChecks::boxNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");   // -1: none
+    QTest::newRow("plain") << "100" << qint64(100);
+    QTest::newRow("zero") << "0" << qint64(0);
+    QTest::newRow("zeros only") << "000" << qint64(0);
+    QTest::newRow("leading zeros") << "0100" << qint64(100);
+    QTest::newRow("23 digits, leading zeros") << QString(20, u'0') + "100" << qint64(100);
+    QTest::newRow("29 digits, leading zeros") << QString(27, u'0') + "53" << qint64(53);
+    QTest::newRow("blank before (stepped form)") << " 100" << qint64(100);
+    QTest::newRow("blanks and tabs around") << "\t 7 \t" << qint64(7);
+    QTest::newRow("tab after") << "100\t" << qint64(100);
+    QTest::newRow("past 64 bits reads as the largest") << QString(25, u'9') << std::numeric_limits<qint64>::max();
+    QTest::newRow("empty") << "" << qint64(-1);
+    QTest::newRow("blanks only") << " \t " << qint64(-1);
+    QTest::newRow("no-break space before") << QStringLiteral("\u00a0100") << qint64(-1);
+    QTest::newRow("ideographic space before") << QStringLiteral("\u3000100") << qint64(-1);
+    QTest::newRow("line break after") << "100\n" << qint64(-1);
+    QTest::newRow("blank inside") << "1 00" << qint64(-1);
+    QTest::newRow("plus sign") << "+5" << qint64(-1);
+    QTest::newRow("minus sign") << "-5" << qint64(-1);
+    QTest::newRow("point") << "1.0" << qint64(-1);
+    QTest::newRow("exponent") << "1E3" << qint64(-1);
+    QTest::newRow("full-width digits") << QStringLiteral("\uff11\uff10\uff10") << qint64(-1);
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0660") << qint64(-1);
+}
+
+// The one read of a speed or register box: what the command carries.
+void TestEntryChecks::boxNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, number);
+    const auto got = BoxNumber(text);
+    QCOMPARE(got.value_or(-1), number);
 }
 
 void TestEntryChecks::registerText_data()
@@ -170,9 +225,11 @@ void TestEntryChecks::registerText_data()
     QTest::newRow("empty counts as 0") << "" << "2" << true << 0;
     QTest::newRow("blanks around") << " 12 " << "4" << true << 12;
     QTest::newRow("leading zeros") << "007" << "2" << true << 7;
-    QTest::newRow("letters") << "1a" << "4" << false << 1;
-    QTest::newRow("point") << "1.5" << "4" << false << 2;
+    QTest::newRow("letters") << "1a" << "4" << false << 0;
+    QTest::newRow("point") << "1.5" << "4" << false << 0;
     QTest::newRow("minus") << "-1" << "4" << false << 0;
+    QTest::newRow("29 digits of leading zeros") << QString(27, u'0') + "53" << "2" << true << 53;
+    QTest::newRow("no-break space before") << QStringLiteral("\u00a012") << "4" << false << 0;
 }
 
 void TestEntryChecks::registerText()
