@@ -169,11 +169,12 @@ int main(int argc, char **argv)
     SetStartValues();
     g.UnitModel = QStringLiteral("4");
 
+    // Settings a load takes: every list offers at least its first two entries.
     for (int a = 0; a < kAxes; ++a) {
         for (int i = 0; i < kModeItems; ++i)
-            g.ModeSetTable[a][i] = int16_t((a + i) % 3);
+            g.ModeSetTable[a][i] = int16_t((a + i) % 2);
         for (int i = 0; i < kHomeItems; ++i)
-            g.HomeSetTable[a][i] = int16_t((a * i) % 4);
+            g.HomeSetTable[a][i] = int16_t((a * i) % 2);
         for (int i = 0; i < kParamItems; ++i)
             g.ParamTable[a][i] = QString::number(1000 * (a + 1) + i);
         g.ScaleSel[a] = int16_t(a);

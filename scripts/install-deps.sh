@@ -2,7 +2,9 @@
 # Installs the Debian packages the build, the tests and the demo need; does
 # nothing when they are all there already.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite xvfb xauth)
+# fonts-vlgothic: Latin and Japanese letters, so that the program's texts in
+# either language show as letters, not as empty boxes, on a fresh machine.
+pkgs=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite xvfb xauth fonts-vlgothic)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

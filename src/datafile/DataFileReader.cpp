@@ -1,6 +1,7 @@
 #include "datafile/DataFileReader.h"
 
 #include "params/ParamRequests.h"
+#include "params/ParamTables.h"
 #include "platform/Dialogs.h"
 #include "program/ProgramLayout.h"
 #include "program/ProgramTable.h"
@@ -28,11 +29,13 @@ QLatin1StringView DataFileLines::Next()
     const auto *cr = static_cast<const char *>(std::memchr(start, '\r', size_t(left)));
     if (!cr) {
         // A last line without its CR.
+        ++m_number;
         m_next = m_bytes.size();
         m_unended = true;
         return QLatin1StringView(start, left);
     }
     const qsizetype length = cr - start;
+    ++m_number;
     m_next += length + 1;
     if (m_next < m_bytes.size() && m_bytes.at(m_next) == '\n')
         ++m_next;
@@ -42,6 +45,8 @@ QLatin1StringView DataFileLines::Next()
 
 void DataFileLines::Back()
 {
+    if (m_next != m_last)
+        --m_number;
     m_next = m_last;
     m_unended = false;
 }
@@ -261,10 +266,28 @@ public:
             missing << QStringLiteral("SCALE");
         if (!missing.isEmpty())
             m_out.notLoaded << QStringLiteral("Not in the file: %1.").arg(missing.join(QStringLiteral(", ")));
+        noteSettingsRefused();
         return m_out;
     }
 
 private:
+    // The refused settings first, as the reason no parameter was loaded.
+    void noteSettingsRefused()
+    {
+        const QStringList &refused = m_out.settingsRefused;
+        if (refused.isEmpty())
+            return;
+        constexpr int kNamed = 6;
+        QStringList lines{QStringLiteral("PARAMETERS: none was loaded, the tables keep what they held: %1")
+                              .arg(refused.size() == 1
+                                       ? QStringLiteral("a setting holds a value it does not take.")
+                                       : QStringLiteral("%1 settings hold values they do not take.").arg(refused.size()))};
+        lines << refused.mid(0, kNamed);
+        if (refused.size() > kNamed)
+            lines << QStringLiteral("... and %1 more settings.").arg(refused.size() - kNamed);
+        m_out.notLoaded.prepend(lines.join(u'\n'));
+    }
+
     void advance()
     {
         ++m_count;
@@ -499,14 +522,20 @@ void DataUp(DataFileLines &lines, int axis, DataFileContent &out)
                 v.param[n] = leftTrimmed(items[i]);
                 continue;
             }
-            // Read as every stored setting is: blanks and tabs inside a
-            // number do not end it.
-            const double d = RoundHalfEven(DecimalRead(items[i]));
-            if (d < -32768 || d > 32767)
-                return stop(QStringLiteral("value %1 of the %2 line, \"%3\", is out of range")
-                                .arg(i + 1)
-                                .arg(SectionName(sec), items[i].trimmed()));
-            (sec == BlockSection::Mode ? v.mode[n] : v.home[n]) = int16_t(d);
+            // A setting holds only what the grid's list for it offers: the
+            // grid could not show anything else, and a download would send
+            // it as some other setting.
+            const SettingTable table = sec == BlockSection::Mode ? SettingTable::Mode : SettingTable::Home;
+            const auto value = SettingValueOf(table, i, items[i]);
+            if (!value) {
+                out.settingsRefused << QStringLiteral("%1, %2 line (line %3 of the file), value %4: \"%5\" %6.")
+                                           .arg(AxisName(axis), SectionName(sec))
+                                           .arg(lines.LineNumber())
+                                           .arg(i + 1)
+                                           .arg(items[i].trimmed(), SettingRefusal(table, i, items[i]));
+                continue;
+            }
+            (sec == BlockSection::Mode ? v.mode[n] : v.home[n]) = *value;
         }
         done[size_t(s)] = true;
     }
@@ -523,7 +552,10 @@ LoadOutcome ApplyDataFile(const DataFileContent &content, UnitKind kind)
     outcome.fileRead = true;
     outcome.notLoaded = content.notLoaded;
 
-    for (int a = 0; a < kAxes; ++a) {
+    // A setting the grid's lists do not offer refuses the parameters whole:
+    // the tables keep a setup that was loaded or read from the unit, never
+    // a mix of it and a file that went wrong.
+    for (int a = 0; a < kAxes && content.settingsRefused.isEmpty(); ++a) {
         const AxisValues &v = content.axes[size_t(a)];
         const auto axis = size_t(a);
         for (size_t i = 0; i < v.mode.size(); ++i)

@@ -41,11 +41,14 @@ public:
     bool LastReadUnended() const { return m_unended; }
     // The bytes the lines are views of.
     const QByteArray &Bytes() const { return m_bytes; }
+    // The number of the line last read, counted from 1 (0 before the first).
+    int LineNumber() const { return m_number; }
 
 private:
     QByteArray m_bytes;      // shares the caller's bytes
     qsizetype m_next = 0;    // where the next line starts
     qsizetype m_last = 0;    // where the line last read starts
+    int m_number = 0;
     bool m_unended = false;
 };
 
@@ -96,15 +99,20 @@ struct DataFileContent {
     bool scaleFound = false;
     // What could not be taken, one line each, as the operator is told.
     QStringList notLoaded;
+    // Mode and home-search items that are none of the values their setting
+    // takes, one line each: the parameter tables are then not loaded at all.
+    QStringList settingsRefused;
 };
 
 // Reads one axis block after its heading: the MODE, HOME SEARCH and
 // PARAMETER sections, each heading followed by its values line. The block
 // ends early at the end of the file, at a line that starts another block or
-// section of the file (given back to the caller), at a values line with too
-// few items or an item that is no 16-bit number; the items taken before
-// stay taken. The last item of a values line the file ends in without a
-// line end is not taken: it may be cut short.
+// section of the file (given back to the caller), or at a values line with
+// too few items; the items taken before stay taken. The last item of a
+// values line the file ends in without a line end is not taken: it may be
+// cut short. A MODE or HOME SEARCH item is taken only as a value its
+// setting takes (the parameter grid's lists); any other is named in
+// settingsRefused, and the block reads on.
 void DataUp(DataFileLines &lines, int axis, DataFileContent &out);
 
 // Walks the whole file for a unit of this model.
@@ -121,7 +129,8 @@ struct LoadOutcome {
 
 // Stores what the file gave into the shared tables and the program table of
 // the model (all registers in one transaction: a refused write leaves the
-// table as it was before the load).
+// table as it was before the load). A file with a refused setting changes
+// no item of the parameter tables.
 LoadOutcome ApplyDataFile(const DataFileContent &content, UnitKind kind);
 
 // Reads the file at `path` for the connected unit's model and stores it.

@@ -27,6 +27,9 @@ Exchange homeExchange(UnitKind kind, int axis, bool write)
 bool HomeDownLoad(ParamSession &s, UnitKind kind, const AxisFlags &flags)
 {
     const int n = GroupAxisCount(kind);
+    // A setting the word cannot carry as the grid shows it sends no word.
+    if (RefuseUnsendable(s, UnsendableHomeSettings(flags, n)))
+        return false;
     Progress progress(s.bar, 96);
 
     // Every axis of the unit gets its word built, handled or not.

@@ -40,8 +40,11 @@ Exchange modeExchange(UnitKind kind, int axis, int wordIndex, bool write)
 
 bool ModeDownLoad(ParamSession &s, UnitKind kind, const AxisFlags &flags)
 {
-    clearLineForModeGroup(s, true);
     const int n = GroupAxisCount(kind);
+    // A setting the words cannot carry as the grid shows it sends no word.
+    if (RefuseUnsendable(s, UnsendableModeSettings(flags, n)))
+        return false;
+    clearLineForModeGroup(s, true);
     Progress progress(s.bar, kind == UnitKind::TwoAxis ? 60 : 2 * n + 60);
 
     std::array<ModeWords, kAxes> words{};

@@ -48,11 +48,8 @@ bool ParamDownLoad(ParamSession &s, UnitKind kind, const AxisFlags &flags)
 {
     const int n = GroupAxisCount(kind);
     // Nothing goes out unless every value of the call can be sent whole.
-    s.unsendable = UnsendableParams(flags, n);
-    if (!s.unsendable.empty()) {
-        s.badSetting = true;
+    if (RefuseUnsendable(s, UnsendableNumbers(flags, n)))
         return false;
-    }
     prepareLine(s);
     Progress progress(s.bar, kind == UnitKind::TwoAxis ? 48 : 14 * n);
 
@@ -66,7 +63,7 @@ bool ParamDownLoad(ParamSession &s, UnitKind kind, const AxisFlags &flags)
             x.digits = value ? WireDigits(*value, wireWidth(kind, p, true)) : QString();
             if (x.digits.isEmpty()) {
                 s.badSetting = true;
-                s.unsendable = {{a, p.item, held, value ? ParamSendFault::BeyondField : fault}};
+                s.unsendable = {{a, p.item, held, value ? ParamSendFault::BeyondField : fault, std::nullopt}};
                 return false;
             }
             if (!RunExchange(s, x))

@@ -16,6 +16,8 @@ namespace {
 
 QString unsendableWhy(const UnsendableParam &p)
 {
+    if (p.setting)
+        return QStringLiteral("it takes ") + SettingValuesText(*p.setting, p.item);
     switch (p.fault) {
     case ParamSendFault::Empty: return QStringLiteral("empty");
     case ParamSendFault::NotOneNumber: return QStringLiteral("not one number");
@@ -40,6 +42,38 @@ QString andList(const QStringList &items)
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
 
+// The name of a parameter as the grid shows it; a setting without a grid
+// row as a data file holds it.
+QString unsendableName(const UnsendableParam &p)
+{
+    if (!p.setting)
+        return ParamRowTitle(GridTab::Parameter, p.item);
+    const SettingItem *s = SettingItemOf(*p.setting, p.item);
+    if (s && s->gridRow >= 0)
+        return ParamRowTitle(*p.setting == SettingTable::Mode ? GridTab::Mode : GridTab::HomeSearch, s->gridRow);
+    return QStringLiteral("%1 value %2")
+        .arg(*p.setting == SettingTable::Mode ? QStringLiteral("MODE") : QStringLiteral("HOME SEARCH"))
+        .arg(p.item + 1);
+}
+
+// The settings among `carried` (table, item) of the handled axes that hold
+// none of the values they take.
+std::vector<UnsendableParam> refusedSettings(const AxisFlags &flags, int n,
+                                             const std::vector<std::pair<SettingTable, int>> &carried)
+{
+    std::vector<UnsendableParam> refused;
+    for (int a = 0; a < n; ++a) {
+        if (!AxisHandled(flags, a, n))
+            continue;
+        for (const auto &[table, item] : carried) {
+            const auto value = SettingHeld(table, a, item);
+            if (value && !SettingAllowed(table, item, *value))
+                refused.push_back({a, item, QString::number(*value), ParamSendFault::None, table});
+        }
+    }
+    return refused;
+}
+
 } // namespace
 
 QString BadSettingMessage(const std::vector<UnsendableParam> &refused)
@@ -49,8 +83,8 @@ QString BadSettingMessage(const std::vector<UnsendableParam> &refused)
         const UnsendableParam &p = refused[i];
         // The text as it is held: what is refused is the text itself (an
         // offset that is one number in range is never refused).
-        named << AxisLetter(p.axis) + QStringLiteral(" axis, ") + ParamRowTitle(GridTab::Parameter, p.item)
-                     + QStringLiteral(" holds \"") + p.held + QStringLiteral("\" (") + unsendableWhy(p) + u')';
+        named << AxisLetter(p.axis) + QStringLiteral(" axis, ") + unsendableName(p) + QStringLiteral(" holds \"")
+                     + p.held + QStringLiteral("\" (") + unsendableWhy(p) + u')';
     }
     if (refused.size() > 2)
         named << QStringLiteral("and %1 more").arg(refused.size() - 2);
@@ -191,6 +225,30 @@ std::optional<uint32_t> ReadReplyValue(ParamSession &session, const Exchange &x,
 
 std::vector<UnsendableParam> UnsendableParams(const AxisFlags &flags, int n)
 {
+    std::vector<UnsendableParam> refused = UnsendableModeSettings(flags, n);
+    for (const auto &more : {UnsendableHomeSettings(flags, n), UnsendableNumbers(flags, n)})
+        refused.insert(refused.end(), more.begin(), more.end());
+    return refused;
+}
+
+std::vector<UnsendableParam> UnsendableModeSettings(const AxisFlags &flags, int n)
+{
+    std::vector<std::pair<SettingTable, int>> carried;
+    for (const ModeBit &b : kModeBits)
+        carried.emplace_back(b.home ? SettingTable::Home : SettingTable::Mode, b.item);
+    return refusedSettings(flags, n, carried);
+}
+
+std::vector<UnsendableParam> UnsendableHomeSettings(const AxisFlags &flags, int n)
+{
+    std::vector<std::pair<SettingTable, int>> carried;
+    for (const HomeField &f : kHomeFields)
+        carried.emplace_back(SettingTable::Home, f.item);
+    return refusedSettings(flags, n, carried);
+}
+
+std::vector<UnsendableParam> UnsendableNumbers(const AxisFlags &flags, int n)
+{
     std::vector<UnsendableParam> refused;
     for (int a = 0; a < n; ++a) {
         if (!AxisHandled(flags, a, n))
@@ -199,8 +257,17 @@ std::vector<UnsendableParam> UnsendableParams(const AxisFlags &flags, int n)
             const QString &held = g.ParamTable[size_t(a)][size_t(p.item)];
             ParamSendFault fault = ParamSendFault::None;
             if (!ParamSendValue(p.item, held, &fault))
-                refused.push_back({a, p.item, held, fault});
+                refused.push_back({a, p.item, held, fault, std::nullopt});
         }
     }
     return refused;
+}
+
+bool RefuseUnsendable(ParamSession &session, std::vector<UnsendableParam> refused)
+{
+    if (refused.empty())
+        return false;
+    session.badSetting = true;
+    session.unsendable = std::move(refused);
+    return true;
 }

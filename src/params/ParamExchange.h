@@ -5,6 +5,7 @@
 // command, the progress count, and the three groups themselves.
 
 #include "link/LineExchange.h"
+#include "params/ParamTables.h"
 #include "params/ParamWords.h"
 #include "shared/Shared.h"
 #include "shared/UnitKind.h"
@@ -31,20 +32,24 @@ enum class ParamTransferResult : int {
     Unreadable,   // every command was answered, but some replies could not be read
 };
 
-// A numeric parameter that a download cannot send: its axis, its
-// ParamTable item, the text the table holds and why it cannot go out.
+// A parameter that a download cannot send: its axis, its item, the text
+// the table holds and why it cannot go out. A numeric parameter is a
+// ParamTable item; a setting (`setting` names its table) is one that holds
+// none of the values it takes.
 struct UnsendableParam {
     int axis = 0;
     int item = 0;
     QString held;
     ParamSendFault fault = ParamSendFault::None;
+    std::optional<SettingTable> setting;
     bool operator==(const UnsendableParam &) const = default;
 };
 
 // The message of a download refused for values it cannot send: "Bad
 // Setting." and a line naming the first two (axis, name as the grid shows
-// it, the text held and why it cannot go out: empty, not one number, or
-// beyond the values the unit holds) and how many more.
+// it, the text held and why it cannot go out: empty, not one number,
+// beyond the values the unit holds, or what a setting takes) and how many
+// more.
 QString BadSettingMessage(const std::vector<UnsendableParam> &refused);
 // The name a parameter transfer goes by for the operator: "the parameter
 // download", "the parameter upload".
@@ -135,9 +140,20 @@ std::optional<QString> RunExchange(ParamSession &session, const Exchange &x);
 std::optional<uint32_t> ReadReplyValue(ParamSession &session, const Exchange &x, const QString &line,
                                        int digits);
 
-// Every numeric parameter that a download of these axes would send but
-// that cannot go out as it is (ParamSendValue), axis by axis in item order.
+// Every parameter that a download of these axes would send but that cannot
+// go out as it is, in the order a download sends them: the settings of the
+// mode words, those of the home word (each none of the values it takes),
+// then the numeric parameters (ParamSendValue); within each, axis by axis
+// in the order the words are packed or the items sent.
 std::vector<UnsendableParam> UnsendableParams(const AxisFlags &flags, int n);
+// The same for one group: the settings the mode words carry, those the
+// home word carries, and the numeric parameters.
+std::vector<UnsendableParam> UnsendableModeSettings(const AxisFlags &flags, int n);
+std::vector<UnsendableParam> UnsendableHomeSettings(const AxisFlags &flags, int n);
+std::vector<UnsendableParam> UnsendableNumbers(const AxisFlags &flags, int n);
+// A group sends nothing when any value of its call cannot go out: true,
+// with the session noting them, when `refused` names any.
+bool RefuseUnsendable(ParamSession &session, std::vector<UnsendableParam> refused);
 
 // ---- the groups of a transfer, in the order a transfer runs them
 // Each handles the axes whose flag is 1, within the model and the kind

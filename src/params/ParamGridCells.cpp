@@ -73,8 +73,9 @@ bool StorePick(GridTab tab, int row, int column, PickList list, int index)
 {
     const int axis = column - 1;
     const int item = SettingItemOfRow(tab, row);
+    const SettingTable table = tab == GridTab::Mode ? SettingTable::Mode : SettingTable::Home;
     if (item < 0 || axis < 0 || axis >= kAxes || list == PickList::None || RowList(tab, row) != list
-        || index < 0 || index >= PickListEntries(list).size())
+        || !SettingAllowed(table, item, index))
         return false;
     if (tab == GridTab::Mode)
         g.ModeSetTable[size_t(axis)][size_t(item)] = int16_t(index);

@@ -11,8 +11,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // Picker lists of the settings, by the names the parameter grid uses.
 enum class PickList { None, List1, List2, List3, List8, List9, List10, List11 };
@@ -28,6 +30,39 @@ struct SettingItem {
 
 extern const std::array<SettingItem, kModeItems> kModeSettingItems;
 extern const std::array<SettingItem, kHomeItems> kHomeSettingItems;
+
+// ---- what a setting may hold
+// Every road into the two tables (the grid's pickers, a data file) and the
+// download that sends them hold a setting to the same values, so that what
+// the grid shows is what the unit gets: the indexes of its picker list; 0
+// or 1 for a mode-word bit without a list; any 16-bit number for an item
+// that is only kept.
+
+enum class SettingTable { Mode, Home };
+
+// The entry of a table's item; nullptr for an index out of range.
+const SettingItem *SettingItemOf(SettingTable table, int item);
+
+// The value setting `item` of `axis` holds in its table; nothing for an
+// index out of range.
+std::optional<int16_t> SettingHeld(SettingTable table, int axis, int item);
+
+// Whether `value` may stand in setting `item` of `table`.
+bool SettingAllowed(SettingTable table, int item, int value);
+
+// The value a text stands for as that setting: one whole number, blanks
+// around it allowed, that the setting may hold; nothing for anything else
+// (letters, two numbers, a fraction, a value outside its list).
+std::optional<int16_t> SettingValueOf(SettingTable table, int item, QStringView text);
+
+// Why `text` cannot stand in that setting, and what it takes, as the
+// operator is told ("is not a number; it takes 0 ("Instant") or 1
+// ("Slow")"); empty for a text it takes.
+QString SettingRefusal(SettingTable table, int item, QStringView text);
+
+// What the setting takes: 0 ("Instant") or 1 ("Slow"); 0 or 1; a whole
+// number from -32768 to 32767.
+QString SettingValuesText(SettingTable table, int item);
 
 // The numeric parameters that travel to and from the unit: ParamTable items
 // 0 to 12. Item 13 is kept only in the table and the data file.

@@ -258,41 +258,70 @@ void TestDataFile::valuesLines_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<bool>("stops");   // the block stops here: told, later sections not read
+    QTest::addColumn<Ints>("refused"); // values (from 1) no setting takes: named, not taken
 
     const QStringList none(11, "~");
-    QTest::newRow("MODE as written") << 0 << kModeLine << kModeLine.split(", ") << false;
+    const QString t = "~";
+    QTest::newRow("MODE as written") << 0 << kModeLine << kModeLine.split(", ") << false << Ints{};
     QTest::newRow("MODE last item 12") << 0 << "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12"
-                                       << QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "12"} << false;
-    QTest::newRow("MODE rounding, letters, empty")
+                                       << QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "12"} << false
+                                       << Ints{};
+    // Item 6 picks the clear command and item 10 is only kept: any 16-bit
+    // number; items 7 and 8 are bits of a mode word: 0 or 1.
+    QTest::newRow("MODE whole numbers spelt otherwise")
+        << 0 << " 1 , +1, 1.0, 1e0, 0, 0, 32767, 1, 0, 1, -32768"
+        << QStringList{"1", "1", "1", "1", "0", "0", "32767", "1", "0", "1", "-32768"} << false << Ints{};
+    // Fractions, letters and empty items were once read as numbers, and
+    // values outside the lists stored: the grid showed nothing for them
+    // and a download sent another setting.
+    QTest::newRow("MODE fractions, letters, empty")
         << 0 << "1.5, 2.5, 7xy, xy, , -0.5, 3.5, 1e1, -1,0,-32768.5"
-        << QStringList{"2", "2", "7", "0", "0", "0", "4", "10", "-1", "0", "-32768"} << false;
-    // Blanks, tabs and line feeds inside a number do not end it.
+        << QStringList{t, t, t, t, t, t, t, t, t, "0", t} << false << Ints{1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+    // Blanks, tabs and line feeds inside a number make two numbers of it.
     QTest::newRow("MODE blanks and tabs inside numbers")
-        << 0 << " 1 2, 1\t2, \t7 , - 4, 1 . 5, 3\n2, 0, 0, 0, 0, 1 0"
-        << QStringList{"12", "12", "7", "-4", "2", "32", "0", "0", "0", "0", "10"} << false;
+        << 0 << " 1 2, 1\t2, \t0 , - 1, 1 . 0, 1\n0, 0, 0, 0, 0, 1 0"
+        << QStringList{t, t, "0", t, t, t, "0", "0", "0", "0", t} << false << Ints{1, 2, 4, 5, 6, 11};
     QTest::newRow("HOME SEARCH blanks and tabs inside numbers")
         << 1 << "1 1, 1\t1, 0, 0, 2, 0, 1, 1, 2, 0, 1, 1, 0, 0, 0, 3 2 7 6 8"
-        << QStringList{"11", "11", "0", "0", "2", "0", "1", "1", "2", "0", "1", "1", "0", "0", "0", "32768"}.mid(0, 15)
-               + QStringList{"~"}
-        << true;
-    QTest::newRow("MODE surplus items ignored") << 0 << kModeLine + ", 9, 9" << kModeLine.split(", ") << false;
-    QTest::newRow("MODE short line") << 0 << "1, 1, 1" << QStringList{"1", "1", "1"} + QStringList(8, "~") << true;
+        << QStringList{t, t, "0", "0", "2", "0", "1", "1", "2", "0", "1", "1", "0", "0", "0", t} << false
+        << Ints{1, 2, 16};
+    QTest::newRow("MODE surplus items ignored") << 0 << kModeLine + ", 9, 9" << kModeLine.split(", ") << false
+                                                << Ints{};
+    QTest::newRow("MODE short line") << 0 << "1, 1, 1" << QStringList{"1", "1", "1"} + QStringList(8, "~") << true
+                                     << Ints{};
     QTest::newRow("MODE comma at the end") << 0 << "1, 1, 1, 1, 1, 1, 1, 1, 1, 1,"
-                                           << QStringList(10, "1") + QStringList{"~"} << true;
-    QTest::newRow("MODE empty line") << 0 << "" << none << true;
-    QTest::newRow("MODE item out of range") << 0 << "1, 2, 3, 32767.5, 5, 6, 7, 8, 9, 10, 11"
-                                            << QStringList{"1", "2", "3"} + QStringList(8, "~") << true;
-    QTest::newRow("HOME SEARCH as written") << 1 << kHomeLine << kHomeLine.split(", ") << false;
-    QTest::newRow("HOME SEARCH short") << 1 << kModeLine << kModeLine.split(", ") + QStringList(5, "~") << true;
+                                           << QStringList(10, "1") + QStringList{"~"} << true << Ints{};
+    QTest::newRow("MODE empty line") << 0 << "" << none << true << Ints{};
+    QTest::newRow("MODE items outside their lists")
+        << 0 << "1, 2, 3, 32767.5, 5, 6, 7, 8, 9, 10, 11"
+        << QStringList{"1", t, t, t, t, t, "7", t, t, t, "11"} << false << Ints{2, 3, 4, 5, 6, 8, 9, 10};
+    QTest::newRow("MODE item beyond 16 bits") << 0 << "0, 0, 0, 0, 0, 0, 32768, 0, 0, 0, -32769"
+                                              << QStringList{"0", "0", "0", "0", "0", "0", t, "0", "0", "0", t}
+                                              << false << Ints{7, 11};
+    // Each list's last entry is taken and the one after it refused; items 12
+    // to 16 are only kept.
+    const QString lastEntries = "2, 1, 1, 1, 2, 1, 2, 1, 2, 1, 1, 1, -32768, 32767, 9, -9";
+    QTest::newRow("HOME SEARCH last entries") << 1 << lastEntries << lastEntries.split(", ") << false << Ints{};
+    QTest::newRow("HOME SEARCH one past the last entries")
+        << 1 << "3, 2, 2, 2, 3, 2, 3, 2, 3, 2, 2, 2, 0, 0, 0, 0"
+        << QStringList(12, t) + QStringList(4, "0") << false << Ints{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    QTest::newRow("HOME SEARCH negative") << 1 << "-1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"
+                                          << QStringList{t, "0", "0", "0", t} + QStringList(11, "0") << false
+                                          << Ints{1, 5};
+    QTest::newRow("HOME SEARCH as written") << 1 << kHomeLine << kHomeLine.split(", ") << false << Ints{};
+    QTest::newRow("HOME SEARCH short") << 1 << kModeLine << kModeLine.split(", ") + QStringList(5, "~") << true
+                                       << Ints{};
     QTest::newRow("PARAMETER blanks")
         << 2 << "  200 , 8000, 1, 1234, 1236, 300, 12, 65535, 4096, 10, 2, 7999, -1000,  123"
         << QStringList{"200 ", "8000", "1", "1234", "1236", "300", "12", "65535", "4096", "10", "2", "7999", "-1000", "123"}
-        << false;
-    QTest::newRow("PARAMETER all empty") << 2 << ", , , , , , , , , , , , , " << QStringList(14, "") << false;
-    QTest::newRow("PARAMETER short") << 2 << "1, 2" << QStringList{"1", "2"} + QStringList(12, "~") << true;
+        << false << Ints{};
+    QTest::newRow("PARAMETER all empty") << 2 << ", , , , , , , , , , , , , " << QStringList(14, "") << false
+                                         << Ints{};
+    QTest::newRow("PARAMETER short") << 2 << "1, 2" << QStringList{"1", "2"} + QStringList(12, "~") << true
+                                     << Ints{};
     QTest::newRow("PARAMETER lone line feeds")
         << 2 << "\n500, 80\n00, 1, 1234, 1236, 300, 12, 65535, 4096, 10, 2, 7999, -1000, 77\n"
-        << kParamLine.split(", ") << false;
+        << kParamLine.split(", ") << false << Ints{};
 }
 
 void TestDataFile::valuesLines()
@@ -301,6 +330,7 @@ void TestDataFile::valuesLines()
     QFETCH(QString, line);
     QFETCH(QStringList, items);
     QFETCH(bool, stops);
+    QFETCH(Ints, refused);
     QStringList lines{kModeLine, kHomeLine, kParamLine};
     lines[section] = line;
     const QByteArray bytes = FileOf(block("# X axis", lines[0], lines[1], lines[2])
@@ -318,8 +348,32 @@ void TestDataFile::valuesLines()
     // The next block is never taken for the rest of this one.
     QCOMPARE(itemsOf(c.axes[1], 0), kModeLine.split(", "));
     QCOMPARE(itemsOf(c.axes[1], 2), kParamLine.split(", "));
-    const QStringList told = c.notLoaded.filter("X axis");
-    QCOMPARE(told.size(), stops ? 1 : 0);
+    QCOMPARE(c.notLoaded.filter("X axis:").size(), stops ? 1 : 0);
+
+    // Each refused value named by axis, line of the file and place in it
+    // (the values line of a section is line 5 or 8 of the file).
+    const QString sectionName = section == 0 ? "MODE" : "HOME SEARCH";
+    const int fileLine = section == 0 ? 5 : 8;
+    Ints named;
+    for (const QString &told : c.settingsRefused) {
+        const QString head = QStringLiteral("X axis, %1 line (line %2 of the file), value ").arg(sectionName).arg(fileLine);
+        QVERIFY2(told.startsWith(head), qPrintable(told));
+        named << told.mid(head.size()).section(u':', 0, 0).toInt();
+    }
+    QCOMPARE(named, refused);
+    // Refused, no item of any table is loaded, and the message says so first.
+    for (int a = 0; a < kParamAxes; ++a) {
+        g.ModeSetTable[a].fill(5);
+        g.HomeSetTable[a].fill(5);
+        g.ParamTable[a].fill("kept");
+    }
+    const auto mode = g.ModeSetTable;
+    const auto home = g.HomeSetTable;
+    const auto param = g.ParamTable;
+    const LoadOutcome out = ApplyDataFile(c, UnitKind::FourAxis);
+    QCOMPARE(g.ModeSetTable == mode && g.HomeSetTable == home && g.ParamTable == param, !refused.isEmpty());
+    QCOMPARE(!out.notLoaded.isEmpty() && out.notLoaded.first().startsWith("PARAMETERS: none was loaded"),
+             !refused.isEmpty());
 }
 
 void TestDataFile::recordLines_data()

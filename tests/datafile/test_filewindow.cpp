@@ -104,6 +104,8 @@ private slots:
     void fileMenu();
     void loadFollowsMainWindow_data();
     void loadFollowsMainWindow();
+    void settingsOutsideTheirLists_data();
+    void settingsOutsideTheirLists();
     void typedValueAtSave_data();
     void typedValueAtSave();
     void typedValueAtExit();
@@ -423,6 +425,100 @@ void TestFileWindow::loadFollowsMainWindow()
     QCOMPARE(refreshed.count(), 1);
     QCOMPARE(ProgramTableOf(kind).Record(3)->at(5), QStringLiteral("loaded"));
     QTRY_VERIFY(w.isNull());
+    delete grid;
+    CloseProgramTables();
+}
+
+void TestFileWindow::settingsOutsideTheirLists_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("2-axis unit") << "2";
+    QTest::newRow("4-axis unit") << "4";
+}
+
+// A file whose X MODE line holds 7, letters and -1, and whose X HOME SEARCH
+// line holds 5 and "1 1", none of which the grid's lists offer: the load
+// names each by axis, line and place, and no parameter of the file is
+// loaded: the tables, the grid and a save afterwards keep what they held.
+// The program and the scale of the file are loaded.
+void TestFileWindow::settingsOutsideTheirLists()
+{
+    QFETCH(QString, model);
+    ManualRig rig(model);
+    const UnitKind kind = CurrentUnitKind();
+    QVERIFY(!ProgramTableOf(kind).Open());
+    frmDataGrid1 *grid = ShowDataGridWindow();
+    QTRY_VERIFY(grid->filled());
+
+    for (int a = 0; a < kParamAxes; ++a) {
+        g.ModeSetTable[a].fill(1);
+        g.HomeSetTable[a].fill(1);
+        g.ParamTable[a].fill(QStringLiteral("100"));
+    }
+    const QString sound = rig.home.file("sound.zqd");
+    QVERIFY(!SaveDataFile(sound));
+    QByteArray bytes = FileBytes(sound);
+    auto replaceFirst = [&bytes](const QByteArray &from, const QByteArray &to) {
+        const qsizetype at = bytes.indexOf(from);
+        if (at >= 0)
+            bytes.replace(at, from.size(), to);
+        return at >= 0;
+    };
+    QVERIFY(replaceFirst("# MODE\r\n1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1\r\n",
+                         "# MODE\r\n7, abc, 1, -1, 0, 0, 0, 0, 0, 0, 0\r\n"));
+    QVERIFY(replaceFirst("# HOME SEARCH\r\n1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1\r\n",
+                         "# HOME SEARCH\r\n0, 0, 0, 0, 0, 5, 0, 1 1, 0, 0, 0, 0, 0, 0, 0, 0\r\n"));
+    QVERIFY(replaceFirst("# PARAMETER\r\n100, ", "# PARAMETER\r\n200, "));
+    QVERIFY(replaceFirst("# SCALE\r\n\"0\"", "# SCALE\r\n\"1\""));
+    touch(rig.home.file("bad.zqd"), bytes);
+    const auto mode = g.ModeSetTable;
+    const auto home = g.HomeSetTable;
+    const auto param = g.ParamTable;
+
+    g.FileMode = 1;
+    QPointer<frmFile> w = ShowFileWindow();
+    QVERIFY(w->File1->setFileName("bad.zqd"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTRY_VERIFY(w.isNull());
+
+    QCOMPARE(rig.dialogs.texts().size(), 1);
+    const QString told = rig.dialogs.texts().first();
+    const QStringList said{
+        "PARAMETERS: none was loaded, the tables keep what they held: 5 settings hold values they do not take.",
+        "X axis, MODE line (line 8 of the file), value 1: \"7\" is none of its values; it takes 0 (\"Instant\") "
+        "or 1 (\"Slow\").",
+        "X axis, MODE line (line 8 of the file), value 2: \"abc\" is not a number; it takes 0 (\"Low\") or 1 "
+        "(\"High\").",
+        "X axis, MODE line (line 8 of the file), value 4: \"-1\" is none of its values; it takes 0 (\"Low\") or "
+        "1 (\"High\").",
+        "X axis, HOME SEARCH line (line 11 of the file), value 6: \"5\" is none of its values; it takes 0 "
+        "(\"High\") or 1 (\"Low\").",
+        "X axis, HOME SEARCH line (line 11 of the file), value 8: \"1 1\" is not one number; it takes 0 (\"Low\") "
+        "or 1 (\"High\")."};
+    for (const QString &line : said)
+        QVERIFY2(told.contains(line + u'\n') || told.endsWith(line), qPrintable(told));
+    QVERIFY(g.ModeSetTable == mode);
+    QVERIFY(g.HomeSetTable == home);
+    QVERIFY(g.ParamTable == param);
+    // What was sound of the file is loaded.
+    QCOMPARE(g.ScaleSel[0], int16_t(1));
+    // The grid shows the tables.
+    QCOMPARE(grid->grid(GridTab::Mode)->CellText(0, AxisColumn(0)), QStringLiteral("Slow"));
+    QCOMPARE(grid->grid(GridTab::Mode)->CellText(1, AxisColumn(0)), QStringLiteral("High"));
+    QCOMPARE(grid->grid(GridTab::HomeSearch)->CellText(5, AxisColumn(0)), QStringLiteral("Low"));
+    QCOMPARE(grid->grid(GridTab::Parameter)->CellText(0, AxisColumn(0)), QStringLiteral("100"));
+
+    // A save writes what the tables hold, the old settings.
+    rig.dialogs.clear();
+    g.FileMode = 2;
+    w = ShowFileWindow();
+    QTest::keyClicks(w->Text1, "after");
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
+    const QByteArray after = FileBytes(rig.home.file("after.zqd"));
+    QVERIFY(after.contains("# X axis\r\n# MODE\r\n1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1\r\n"));
+    QVERIFY(after.contains("# HOME SEARCH\r\n1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1\r\n\r\n# PARAMETER\r\n100, "));
     delete grid;
     CloseProgramTables();
 }

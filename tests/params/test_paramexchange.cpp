@@ -737,12 +737,16 @@ void TestParamExchange::badSettingNamesTheFirstTwo()
 void TestParamExchange::valueSpoiltDuringDownload_data()
 {
     QTest::addColumn<QString>("model");
-    QTest::addColumn<QString>("at");      // the line during which Y's RAT is spoilt
+    QTest::addColumn<QString>("at");      // the line during which Y's value is spoilt
     QTest::addColumn<QString>("sentTo");  // the transfer's lines go up to this one, not it
-    QTest::newRow("2-axis, during the mode words") << "2" << "IXS X58," << "IXS X60,";
-    QTest::newRow("2-axis, during X's numbers") << "2" << "IXS X60," << "IXS Y60,";
-    QTest::newRow("4-axis, during the mode words") << "4" << "MO1 X" << "RAT X";
-    QTest::newRow("4-axis, during X's numbers") << "4" << "RAT X" << "RAT Y";
+    QTest::addColumn<bool>("setting");    // Y's home-search item 5 is spoilt, not its RAT
+    QTest::newRow("2-axis, during the mode words") << "2" << "IXS X58," << "IXS X60," << false;
+    QTest::newRow("2-axis, during X's numbers") << "2" << "IXS X60," << "IXS Y60," << false;
+    QTest::newRow("4-axis, during the mode words") << "4" << "MO1 X" << "RAT X" << false;
+    QTest::newRow("4-axis, during X's numbers") << "4" << "RAT X" << "RAT Y" << false;
+    // The home group checks its settings before its first word.
+    QTest::newRow("2-axis, setting during the mode words") << "2" << "IXS X58," << "IXS X67," << true;
+    QTest::newRow("4-axis, setting during the mode words") << "4" << "MO2 Y" << "HOS X" << true;
 }
 
 // A value that can no longer be sent when its turn comes (it changed while
@@ -754,6 +758,7 @@ void TestParamExchange::valueSpoiltDuringDownload()
     QFETCH(QString, model);
     QFETCH(QString, at);
     QFETCH(QString, sentTo);
+    QFETCH(bool, setting);
     ParamUnit unit(model.toInt());
     QVERIFY(attach(unit));
     g.UnitModel = model;
@@ -762,13 +767,16 @@ void TestParamExchange::valueSpoiltDuringDownload()
     auto record = unit.onLine;
     unit.onLine = [&](const QString &line) {
         record(line);
-        if (line.startsWith(at))
+        if (line.startsWith(at) && setting)
+            g.HomeSetTable[1][5] = 5;
+        else if (line.startsWith(at))
             g.ParamTable[1][0] = QStringLiteral("abc");
     };
     QCOMPARE(m_main->RunParamDownLoad(0), ParamTransferResult::BadSetting);
-    QCOMPARE(m_dialogs->texts(), QStringList{"Bad Setting.\nY axis, RAT holds \"abc\" (not one number).\nThe parameters "
-                                             "before the first one named were sent, none from it on, and no SET went "
-                                             "out."});
+    const QString named = setting ? "Y axis, Home search 6 holds \"5\" (it takes 0 (\"High\") or 1 (\"Low\"))"
+                                  : "Y axis, RAT holds \"abc\" (not one number)";
+    QCOMPARE(m_dialogs->texts(), QStringList{"Bad Setting.\n" + named + ".\nThe parameters before the first one named "
+                                             "were sent, none from it on, and no SET went out."});
     Ints axes;
     for (int a = 0; a < model.toInt(); ++a)
         axes << a;

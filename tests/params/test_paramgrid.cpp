@@ -155,6 +155,8 @@ private slots:
     void menusRefused();
     void menusAgainstUnit_data();
     void menusAgainstUnit();
+    void databaseChangedElsewhere_data();
+    void databaseChangedElsewhere();
     void closedDuringTransfer();
     void openedOncePerLoad();
     void cellsRefusedWhileTransferRuns_data();
@@ -168,7 +170,7 @@ private slots:
 
 private:
     frmDataGrid1 *openGrid();
-    bool openPort(UnitSim &sim);
+    bool openPort(UnitSim &sim, const QString &settings = QStringLiteral("38400,N,8,1"));
 
     TestHome *m_home = nullptr;
     ScriptedDialogs *m_dialogs = nullptr;
@@ -201,12 +203,12 @@ frmDataGrid1 *TestParamGrid::openGrid()
     return DataGridWindow();
 }
 
-bool TestParamGrid::openPort(UnitSim &sim)
+bool TestParamGrid::openPort(UnitSim &sim, const QString &settings)
 {
     if (!sim.isReady())
         return false;
     m_main->MSComm1->setCommPort(1);
-    m_main->MSComm1->setSettings(QStringLiteral("38400,N,8,1"));
+    m_main->MSComm1->setSettings(settings);
     return m_main->MSComm1->setPortOpen(true) == MSComm::NoError;
 }
 
@@ -291,8 +293,13 @@ void TestParamGrid::firstFill()
     QFETCH(QString, model);
     QFETCH(bool, tablesFilled);
     g.UnitModel = model;
-    if (tablesFilled)
+    if (tablesFilled) {
         FillTables(4);
+        // No road into the tables stores a value outside its list; one that
+        // stands there all the same shows as no entry.
+        g.ModeSetTable[3][0] = 2;
+        g.ModeSetTable[3][1] = -1;
+    }
     g.ScaleSel[1] = 1;
     g.ScaleFactor[1][1] = QStringLiteral("0.001");
     const auto modeBefore = g.ModeSetTable;
@@ -323,7 +330,7 @@ void TestParamGrid::firstFill()
         QCOMPARE(param->CellText(12, 2), QStringLiteral("8388.607"));
         if (model == u"4") {
             QCOMPARE(mode->CellText(0, 3), QStringLiteral("Instant"));
-            // U holds 2 and -1, which are no entries of their lists.
+            // U holds 2 and -1 there, which are no entries of their lists.
             QCOMPARE(mode->CellText(0, 4), QString());
             QCOMPARE(mode->CellText(1, 4), QString());
             QCOMPARE(param->CellText(0, 3), QStringLiteral("250"));
@@ -661,6 +668,58 @@ void TestParamGrid::menusAgainstUnit()
     QCOMPARE(w->DBGrid2->CellText(12, 2), QStringLiteral("-2"));
     QCOMPARE(w->grdDataGrid->CellText(1, 1), QStringLiteral("High"));
     QVERIFY(!LineHeld());
+}
+
+void TestParamGrid::databaseChangedElsewhere_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::newRow("2-axis unit") << 2;
+    QTest::newRow("4-axis unit") << 4;
+}
+
+// Another program writes settings no list offers into the parameter
+// database, with the window closed and while it is open. The database only
+// holds what the grid shows; the tables are the settings: the grid shows
+// them, and a download sends them.
+void TestParamGrid::databaseChangedElsewhere()
+{
+    QFETCH(int, model);
+    UnitSim sim({"--model", QString::number(model), "--pace"});
+    QVERIFY(openPort(sim, QStringLiteral("9600,N,8,1")));
+    g.UnitModel = QString::number(model);
+    FillTables(4);
+    const auto mode = g.ModeSetTable;
+    const auto home = g.HomeSetTable;
+    QPointer<frmDataGrid1> w = openGrid();
+    w->cmdClose->click();
+    QTRY_VERIFY(w.isNull());
+    const QStringList elsewhere{
+        QStringLiteral("UPDATE \"Mode\" SET \"X-axis\" = '7' WHERE \"Pos\" = 0"),
+        QStringLiteral("UPDATE \"Mode\" SET \"X-axis\" = 'abc' WHERE \"Pos\" = 1"),
+        QStringLiteral("UPDATE \"HomeSearch\" SET \"X-axis\" = '1 1' WHERE \"Pos\" = 7")};
+    StoreElsewhere(ParamDatabasePath(), elsewhere, false);
+    QCOMPARE(stored(GridTab::Mode)[0][AxisColumn(0)], QStringLiteral("7"));
+
+    w = openGrid();
+    QVERIFY(w && w->filled());
+    for (const GridTab tab : {GridTab::Mode, GridTab::HomeSearch})
+        for (int r = 0; r < GridRows(tab); ++r) {
+            QCOMPARE(w->grid(tab)->CellText(r, AxisColumn(0)), GridFillText(tab, r, 0, g.UnitModel));
+            QCOMPARE(stored(tab)[size_t(r)][AxisColumn(0)], GridFillText(tab, r, 0, g.UnitModel));
+        }
+    StoreElsewhere(ParamDatabasePath(), elsewhere, false);
+    QCOMPARE(stored(GridTab::HomeSearch)[7][AxisColumn(0)], QStringLiteral("1 1"));
+    QVERIFY(g.ModeSetTable == mode);
+    QVERIFY(g.HomeSetTable == home);
+    QCOMPARE(w->grdDataGrid->CellText(0, AxisColumn(0)), QStringLiteral("Slow"));
+
+    m_dialogs->answer(MsgResult::Yes);
+    w->DownLoad->trigger();
+    QVERIFY(sim.waitForRx("SET " + letter(model - 1)));
+    QCOMPARE(m_dialogs->texts(), QStringList{"Download."});
+    QCOMPARE(sim.parameter('X', QStringLiteral("MO1")), std::optional<quint32>(kAxis[0].mo1.toUInt(nullptr, 16)));
+    QCOMPARE(sim.parameter('X', QStringLiteral("MO2")), std::optional<quint32>(kAxis[0].mo2.toUInt(nullptr, 16)));
+    QCOMPARE(sim.parameter('X', QStringLiteral("HOS")), std::optional<quint32>(kAxis[0].hos.toUInt(nullptr, 16)));
 }
 
 void TestParamGrid::closedDuringTransfer()

@@ -50,6 +50,8 @@ private slots:
     void unitsZerosGoBack();
     void sentAsHeld_data();
     void sentAsHeld();
+    void settingsOutsideTheirLists_data();
+    void settingsOutsideTheirLists();
     void stopDuringTransfer_data();
     void stopDuringTransfer();
 
@@ -354,6 +356,70 @@ void TestParamRoad::sentAsHeld()
                                            : QStringLiteral("%1 X%2").arg(name, digits);
         QVERIFY2(sim.rxLines().contains(command), qPrintable(sim.rxLines().join(u' ')));
     }
+}
+
+void TestParamRoad::settingsOutsideTheirLists_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::newRow("2-axis, 9600 bit/s, paced") << 2;
+    QTest::newRow("4-axis, 9600 bit/s, paced") << 4;
+}
+
+// Settings the grid's lists do not offer, however they came into the tables:
+// a download of their axes is refused before its first command, naming
+// them, so that no word goes out with a setting the grid cannot show; a
+// download of an axis without them, or once they are mended, goes whole.
+void TestParamRoad::settingsOutsideTheirLists()
+{
+    QFETCH(int, model);
+    UnitSim sim({"--model", QString::number(model), "--pace"});
+    QVERIFY(open(sim, "9600,N,8,1"));
+    g.UnitModel = QString::number(model);
+    for (int a = 0; a < model; ++a)
+        presetUnit(sim, a, (a + 1) % 4);
+    QVERIFY(sim.sync());
+    FillTables(4);
+    g.ModeSetTable[0][0] = 7;
+    g.ModeSetTable[0][3] = -1;
+    g.HomeSetTable[0][5] = 5;
+    g.HomeSetTable[0][7] = 11;
+    g.ModeSetTable[1][7] = 2;   // a bit of the second mode word, no grid row
+    sim.clearLog();
+
+    QCOMPARE(m_main->RunParamDownLoad(0), ParamTransferResult::BadSetting);
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{"Bad Setting.\nX axis, Mode 1 holds \"7\" (it takes 0 (\"Instant\") or 1 (\"Slow\")); "
+                         "X axis, Mode 4 holds \"-1\" (it takes 0 (\"Low\") or 1 (\"High\")); and 3 more."});
+    m_dialogs->clear();
+    QCOMPARE(m_main->RunParamDownLoad(2), ParamTransferResult::BadSetting);
+    QCOMPARE(m_dialogs->texts(), QStringList{"Bad Setting.\nY axis, MODE value 8 holds \"2\" (it takes 0 or 1)."});
+    m_dialogs->clear();
+    g.ModeSetTable[0][0] = 1;
+    g.ModeSetTable[0][3] = 0;
+    QCOMPARE(m_main->RunParamDownLoad(1), ParamTransferResult::BadSetting);
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{"Bad Setting.\nX axis, Home search 6 holds \"5\" (it takes 0 (\"High\") or 1 (\"Low\")); "
+                         "X axis, Home search 8 holds \"11\" (it takes 0 (\"Low\") or 1 (\"High\"))."});
+    // Nothing reached the unit: it holds what it held.
+    QVERIFY(sim.sync());
+    QCOMPARE(sim.rxLines(), QStringList());
+    for (int a = 0; a < model; ++a) {
+        const AxisCase &held = kAxis[(a + 1) % 4];
+        const QString words[3] = {held.mo1, held.mo2, held.hos};
+        for (int w = 0; w < 3; ++w)
+            QCOMPARE(sim.parameter(letter(a)[0], QLatin1String(kWordNames[w])),
+                     std::optional<quint32>(words[w].toUInt(nullptr, 16)));
+    }
+    QVERIFY(!LineHeld());
+    QVERIFY(LoadedMessageWindow() == nullptr);
+
+    // Mended, the download goes whole.
+    FillTables(4);
+    m_dialogs->clear();
+    QCOMPARE(m_main->RunParamDownLoad(0), ParamTransferResult::Done);
+    QVERIFY(sim.waitForRx("SET " + letter(model - 1)));
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    checkDownloaded(sim, model);
 }
 
 void TestParamRoad::stopDuringTransfer_data()

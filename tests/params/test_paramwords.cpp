@@ -8,6 +8,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ParamSendFault)
+Q_DECLARE_METATYPE(SettingTable)
 
 namespace {
 
@@ -51,6 +52,9 @@ class TestParamWords : public QObject
     Q_OBJECT
 private slots:
     void pickLists();
+    void settingValues_data();
+    void settingValues();
+    void settingsFollowTheLists();
 
     void modePack_data();
     void modePack();
@@ -91,6 +95,88 @@ void TestParamWords::pickLists()
     QVERIFY(ParamItemOf(-1) == nullptr);
     QCOMPARE(QString(ParamItemOf(10)->mnemonic), QStringLiteral("OG1"));
     QCOMPARE(ParamItemOf(10)->reg, 56);
+}
+
+void TestParamWords::settingValues_data()
+{
+    QTest::addColumn<SettingTable>("table");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");      // -99999: refused
+    QTest::addColumn<QString>("why");    // the refusal, empty when taken
+    const auto mode = SettingTable::Mode;
+    const auto home = SettingTable::Home;
+    const int no = -99999;
+    const QString slow = "it takes 0 (\"Instant\") or 1 (\"Slow\")";
+    const QString level = "it takes 0 (\"Low\") or 1 (\"High\")";
+    QTest::newRow("as written") << mode << 0 << "1" << 1 << "";
+    QTest::newRow("blanks and a tab around") << mode << 0 << " \t1 " << 1 << "";
+    QTest::newRow("sign, point, exponent") << mode << 1 << "+1.0E0" << 1 << "";
+    QTest::newRow("beyond the list") << mode << 0 << "7" << no << "is none of its values; " + slow;
+    QTest::newRow("negative") << mode << 3 << "-1" << no << "is none of its values; " + level;
+    QTest::newRow("letters") << mode << 1 << "abc" << no << "is not a number; " + level;
+    QTest::newRow("empty") << mode << 1 << "" << no << "is empty; " + level;
+    QTest::newRow("two numbers") << home << 7 << "1 1" << no << "is not one number; " + level;
+    QTest::newRow("number then letters") << home << 7 << "1x" << no << "is not one number; " + level;
+    QTest::newRow("fraction") << home << 0 << "1.5" << no
+                              << "is not a whole number; it takes 0 (\"1\"), 1 (\"2\") or 2 (\"3\")";
+    QTest::newRow("last of three") << home << 6 << "2" << 2 << "";
+    QTest::newRow("one past three") << home << 6 << "3" << no
+                                    << "is none of its values; it takes 0 (\"Disable\"), 1 (\"+\") or 2 (\"-\")";
+    // Items 7 and 8 are bits of the second mode word, without a grid row.
+    QTest::newRow("mode-word bit 1") << mode << 8 << "1" << 1 << "";
+    QTest::newRow("mode-word bit 2") << mode << 7 << "2" << no << "is none of its values; it takes 0 or 1";
+    // Only kept: any 16-bit number.
+    QTest::newRow("clear command choice") << mode << 6 << "-32768" << -32768 << "";
+    QTest::newRow("kept item 10") << mode << 10 << "32767" << 32767 << "";
+    QTest::newRow("kept item beyond 16 bits") << home << 15 << "32768" << no
+                                              << "is none of its values; it takes a whole number from -32768 to 32767";
+    QTest::newRow("kept item, letters") << home << 12 << "x" << no
+                                        << "is not a number; it takes a whole number from -32768 to 32767";
+    QTest::newRow("item out of range") << home << 16 << "0" << no << "";
+}
+
+void TestParamWords::settingValues()
+{
+    QFETCH(SettingTable, table);
+    QFETCH(int, item);
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(QString, why);
+    const auto taken = SettingValueOf(table, item, text);
+    QCOMPARE(taken.has_value(), value != -99999);
+    if (taken)
+        QCOMPARE(int(*taken), value);
+    QCOMPARE(SettingRefusal(table, item, text), why);
+}
+
+// What a setting may hold is what its picker list offers, no more: the
+// pickers' own entries decide, for every item of both tables.
+void TestParamWords::settingsFollowTheLists()
+{
+    for (const SettingTable table : {SettingTable::Mode, SettingTable::Home}) {
+        const int items = table == SettingTable::Mode ? kModeItems : kHomeItems;
+        for (int item = 0; item < items; ++item) {
+            const SettingItem *s = SettingItemOf(table, item);
+            QVERIFY(s);
+            const QString where = QStringLiteral("table %1 item %2").arg(int(table)).arg(item);
+            const int entries = int(PickListEntries(s->list).size());
+            if (s->list == PickList::None) {
+                // Without a list: a mode-word bit takes 0 and 1, a kept item any number.
+                const bool bit = std::any_of(kModeBits.begin(), kModeBits.end(), [&](const ModeBit &b) {
+                    return b.home == (table == SettingTable::Home) && b.item == item;
+                });
+                QCOMPARE(SettingAllowed(table, item, 2), !bit);
+                QVERIFY2(SettingAllowed(table, item, 1) && SettingAllowed(table, item, 0), qPrintable(where));
+                continue;
+            }
+            for (int v = -1; v <= entries; ++v)
+                QVERIFY2(SettingAllowed(table, item, v) == (v >= 0 && v < entries),
+                         qPrintable(where + QStringLiteral(" value %1").arg(v)));
+        }
+    }
+    QVERIFY(!SettingItemOf(SettingTable::Mode, kModeItems));
+    QVERIFY(!SettingItemOf(SettingTable::Home, -1));
 }
 
 void TestParamWords::modePack_data()
