@@ -127,11 +127,29 @@ QString operandsWanted(int count)
                       : QStringLiteral("it needs three numbers separated by commas");
 }
 
-// Which field of the texts cannot be sent, and why.
+// The first character of `text` that does not show as what it is: a control
+// or format character, a blank other than the plain one. A grid and a box
+// show "12" with a no-break space after it as a sound "12".
+std::optional<QChar> unseenChar(const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar::Category kind = c.category();
+        if (c != u' ' && (c.isSpace() || kind == QChar::Other_Control || kind == QChar::Other_Format))
+            return c;
+    }
+    return std::nullopt;
+}
+
+// Which field of the texts cannot be sent, and why; a character in it that
+// does not show is named, so that the operator can find it.
 QString refusalText(const QString &field, const QString &text, const QString &cmd, const QString &cause)
 {
     const QString of = cmd.isEmpty() || field == u"CMD" ? QString() : QStringLiteral(" of ") + cmd;
-    return QStringLiteral("%1 \"%2\"%3 cannot be sent: %4.").arg(field, text, of, cause);
+    QString said = QStringLiteral("%1 \"%2\"%3 cannot be sent: %4.").arg(field, text, of, cause);
+    if (const auto c = unseenChar(text))
+        said += QStringLiteral(" It holds U+%1, a character that does not show as what it is.")
+                    .arg(QStringLiteral("%1").arg(uint(c->unicode()), 4, 16, QChar(u'0')).toUpper());
+    return said;
 }
 
 // DAT split at its commas: a before the first, b after it (up to the second

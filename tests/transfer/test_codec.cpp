@@ -380,6 +380,8 @@ void TestCodec::oneNumberDataReadWhole_data()
     QTest::newRow("4 SUB comma") << "4" << "SUB" << "1,2" << "fail";
     QTest::newRow("4 TIM full-width digits") << "4" << "TIM" << "\uff11\uff12" << "fail";
     QTest::newRow("2 INC letters before") << "2" << "INC" << "x12" << "fail";
+    QTest::newRow("4 JMP no-break space after") << "4" << "JMP" << "12\u00a0" << "fail";
+    QTest::newRow("2 SUB ideographic space before") << "2" << "SUB" << "\u30003" << "fail";
     QTest::newRow("2 INC blanks only stand for 0") << "2" << "INC" << " \t " << "00000000";
     QTest::newRow("4 JMP tabs around") << "4" << "JMP" << "\t7\t" << "C1000007";
     QTest::newRow("2 INC exponent") << "2" << "INC" << "1e3" << "000003E8";
@@ -507,6 +509,19 @@ void TestCodec::refusalNamesFieldAndCause_data()
     QTest::newRow("2 JMP letters after a register past the last")
         << "2" << "JMP" << "99abc" << 1.0 << "DATA \"99abc\" of JMP cannot be sent: it must be a number from 0 to 16777215.";
     QTest::newRow("4 STO no number") << "4" << "STO" << "on" << 1.0 << "DATA \"on\" of STO cannot be sent: it must be 0 or 1.";
+    // A character the grid shows as nothing, or as another, is named.
+    QTest::newRow("4 SUB no-break space after")
+        << "4" << "SUB" << "12\u00a0" << 1.0
+        << "DATA \"12\u00a0\" of SUB cannot be sent: it must be a number from 0 to 16777215. It holds U+00A0, a "
+           "character that does not show as what it is.";
+    QTest::newRow("2 motion data control character")
+        << "2" << "INC" << "1\u00012" << 1.0
+        << "DATA \"1\u00012\" of INC cannot be sent: it is no number. It holds U+0001, a character that does not "
+           "show as what it is.";
+    QTest::newRow("4 command with a zero-width space")
+        << "4" << "JMP\u200b" << "5" << 1.0
+        << "CMD \"JMP\u200b\" cannot be sent: it is no command the unit knows. It holds U+200B, a character that "
+           "does not show as what it is.";
     QTest::newRow("2 SUB negative")
         << "2" << "SUB" << "-1" << 1.0
         << "DATA \"-1\" of SUB cannot be sent: it names register -1, and the unit's registers are 0 to 53.";
