@@ -213,6 +213,13 @@ std::optional<double> WholeNumber(QStringView text)
     return v;
 }
 
+std::optional<double> OperandNumber(QStringView text)
+{
+    if (std::all_of(text.begin(), text.end(), isBlank))
+        return 0.0;
+    return WholeNumber(text);
+}
+
 double RoundHalfEven(double v)
 {
     return std::nearbyint(v);   // default rounding mode: to nearest, ties to even

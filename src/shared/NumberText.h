@@ -25,6 +25,12 @@ bool IsOneNumber(QStringView text);
 // nothing when the text is empty or holds anything else.
 std::optional<double> WholeNumber(QStringView text);
 
+// A program register's one-number operand: the whole text as WholeNumber
+// reads it, 0 for an empty text or one of blanks only (an empty operand has
+// always stood for 0); nothing when the text holds anything beside the
+// number, so that no part of it is sent as if it were the whole.
+std::optional<double> OperandNumber(QStringView text);
+
 // The text without the blanks that end it.
 QString TrimTrailingBlanks(const QString &text);
 

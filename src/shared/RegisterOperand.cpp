@@ -12,12 +12,12 @@ struct Operand {
 };
 
 // The register operand of a command, read as the encoder reads it: the
-// target of JMP and SUB by the lenient read of the whole DATA, the others
-// by the strict read of their number.
+// target of JMP and SUB as the one-number operand the whole DATA is, the
+// others by the strict read of their number.
 std::optional<Operand> registerOperand(const QString &cmd, const QString &dat)
 {
     if (cmd == u"JMP" || cmd == u"SUB")
-        return Operand{LeadingNumber(dat), "it names"};
+        return Operand{OperandNumber(dat), "it names"};
     const QStringList parts = dat.split(u',');
     if (cmd == u"REP")
         return parts.size() < 2 ? std::nullopt : std::optional(Operand{WholeNumber(parts[0]), "its first number names"});

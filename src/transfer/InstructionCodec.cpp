@@ -41,23 +41,16 @@ const std::array<QString, 4> kSpeedTexts = {
 const std::array<QString, 4> kTimerTexts = {
     QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
 
-// A number as a 32-bit integer, halves to the even neighbour.
-std::optional<int32_t> toInt32(double v)
+// A number read as a 32-bit integer, halves to the even neighbour; nothing
+// when it did not read or does not fit.
+std::optional<int32_t> toInt32(std::optional<double> read)
 {
-    if (!std::isfinite(v))
+    if (!read || !std::isfinite(*read))
         return std::nullopt;
-    v = RoundHalfEven(v);
+    const double v = RoundHalfEven(*read);
     if (v < -2147483648.0 || v > 2147483647.0)
         return std::nullopt;
     return static_cast<int32_t>(v);
-}
-
-std::optional<int32_t> lenientInt(const QString &text) { return toInt32(LeadingNumber(text)); }
-
-std::optional<int32_t> strictInt(const QString &text)
-{
-    const auto v = WholeNumber(text);
-    return v ? toInt32(*v) : std::nullopt;
 }
 
 // Rounds to 15 significant digits, so that a quotient such as 0.35 / 0.1
@@ -81,20 +74,22 @@ bool usableFactor(std::optional<double> factor)
 std::optional<uint32_t> motionData(UnitKind unit, const QString &dat, std::optional<double> factor, QString &cause)
 {
     const bool four = unit == UnitKind::FourAxis;
+    // An amount in the axis's unit has no default; a count of pulses is 0
+    // when empty.
+    const auto amount = four ? WholeNumber(dat) : OperandNumber(dat);
+    if (!amount) {
+        cause = dat.isEmpty() ? QStringLiteral("it is empty") : QStringLiteral("it is no number");
+        return std::nullopt;
+    }
     std::optional<int32_t> pulses;
     if (four) {
-        const auto amount = WholeNumber(dat);
-        if (!amount) {
-            cause = dat.isEmpty() ? QStringLiteral("it is empty") : QStringLiteral("it is no number");
-            return std::nullopt;
-        }
         if (!usableFactor(factor)) {
             cause = QStringLiteral("the axis's unit of measure has no factor above 0 to turn it into pulses");
             return std::nullopt;
         }
         pulses = toInt32(round15(*amount / *factor));
     } else {
-        pulses = lenientInt(dat);
+        pulses = toInt32(*amount);
     }
     if (pulses && *pulses >= kDataMin && *pulses <= kDataMax)
         return static_cast<uint32_t>(*pulses) & kField24;
@@ -116,7 +111,7 @@ std::optional<uint32_t> inField(std::optional<int32_t> v, uint32_t max)
 // of width `max` at `shift`; false, with the `cause`, when it does not fit.
 bool put(uint32_t &word, const QString &text, int shift, uint32_t max, const char *which, QString &cause)
 {
-    const auto v = inField(strictInt(text), max);
+    const auto v = inField(toInt32(WholeNumber(text)), max);
     if (!v) {
         cause = QStringLiteral("its %1 number must be a whole number from 0 to %2").arg(QLatin1String(which)).arg(max);
         return false;
@@ -132,11 +127,29 @@ QString operandsWanted(int count)
                       : QStringLiteral("it needs three numbers separated by commas");
 }
 
-// Which field of the texts cannot be sent, and why.
+// The first character of `text` that does not show as what it is: a control
+// or format character, a blank other than the plain one. A grid and a box
+// show "12" with a no-break space after it as a sound "12".
+std::optional<QChar> unseenChar(const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar::Category kind = c.category();
+        if (c != u' ' && (c.isSpace() || kind == QChar::Other_Control || kind == QChar::Other_Format))
+            return c;
+    }
+    return std::nullopt;
+}
+
+// Which field of the texts cannot be sent, and why; a character in it that
+// does not show is named, so that the operator can find it.
 QString refusalText(const QString &field, const QString &text, const QString &cmd, const QString &cause)
 {
     const QString of = cmd.isEmpty() || field == u"CMD" ? QString() : QStringLiteral(" of ") + cmd;
-    return QStringLiteral("%1 \"%2\"%3 cannot be sent: %4.").arg(field, text, of, cause);
+    QString said = QStringLiteral("%1 \"%2\"%3 cannot be sent: %4.").arg(field, text, of, cause);
+    if (const auto c = unseenChar(text))
+        said += QStringLiteral(" It holds U+%1, a character that does not show as what it is.")
+                    .arg(QStringLiteral("%1").arg(uint(c->unicode()), 4, 16, QChar(u'0')).toUpper());
+    return said;
 }
 
 // DAT split at its commas: a before the first, b after it (up to the second
@@ -400,7 +413,7 @@ std::optional<uint32_t> CmdSetup(UnitKind unit, int index, const AxisInstruction
     case SUB:
     case RET:
     case SPD: {
-        const auto v = inField(lenientInt(dat), kField24);
+        const auto v = inField(toInt32(OperandNumber(dat)), kField24);
         if (!v) {
             cause = QStringLiteral("it must be a number from 0 to %1").arg(kField24);
             return refusedData();
@@ -471,7 +484,7 @@ std::optional<uint32_t> CmdSetup(UnitKind unit, int index, const AxisInstruction
 
     case MOV:
     case STO: {
-        const auto v = inField(lenientInt(dat), 1);
+        const auto v = inField(toInt32(OperandNumber(dat)), 1);
         if (!v) {
             cause = QStringLiteral("it must be 0 or 1");
             return refusedData();

@@ -49,12 +49,14 @@ uint32_t CmdTimSet2(const QString &tim);   // bits 13-12 of STO
 // data are in the axis's unit and are divided by `factor`, the length of one
 // pulse in that unit (nothing: the factor could not be looked up; a number
 // the factor reader refuses fails the same way); the 2-axis unit takes them
-// in pulses and ignores `factor`. Nothing when the case is not one the model
-// encodes, a number does not read, a comma is missing, a value does not
-// fit its field, or a register operand names a register the unit does not
-// have; then `why` (when given) takes the field, its text and the cause:
-// "DATA "3" of REP cannot be sent: it needs two numbers separated by a
-// comma."
+// in pulses and ignores `factor`. Every number is read from its whole text,
+// blanks around it allowed; a DATA that is a single count of pulses, a
+// register, a time, a speed or a bit stands for 0 when empty (OperandNumber).
+// Nothing when the case is not one the model encodes, a number does not
+// read, a comma is missing, a value does not fit its field, or a register
+// operand names a register the unit does not have; then `why` (when given)
+// takes the field, its text and the cause: "DATA "3" of REP cannot be sent:
+// it needs two numbers separated by a comma."
 std::optional<uint32_t> CmdSetup(UnitKind unit, int index, const AxisInstruction &CmdBuf,
                                  std::optional<double> factor, QString *why = nullptr);
 

@@ -12,6 +12,8 @@ private slots:
     void leadingNumber();
     void wholeNumber_data();
     void wholeNumber();
+    void operandNumber_data();
+    void operandNumber();
     void roundHalfEven_data();
     void roundHalfEven();
     void forms_data();
@@ -76,6 +78,36 @@ void TestNumbers::wholeNumber()
     QFETCH(bool, ok);
     QFETCH(double, value);
     const auto v = WholeNumber(text);
+    QCOMPARE(v.has_value(), ok);
+    if (ok)
+        QCOMPARE(*v, value);
+}
+
+void TestNumbers::operandNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("empty stands for 0") << "" << true << 0.0;
+    QTest::newRow("blanks and tabs only stand for 0") << " \t " << true << 0.0;
+    QTest::newRow("blanks around") << " 12 " << true << 12.0;
+    QTest::newRow("fraction kept for rounding") << "1.5" << true << 1.5;
+    QTest::newRow("letters after") << "12abc" << false << 0.0;
+    QTest::newRow("letters only") << "abc" << false << 0.0;
+    QTest::newRow("second sign") << "+-5" << false << 0.0;
+    QTest::newRow("sign only") << "-" << false << 0.0;
+    QTest::newRow("no-break space only") << "\u00a0" << false << 0.0;
+    QTest::newRow("no-break space after") << "12\u00a0" << false << 0.0;
+}
+
+// A one-number operand is the whole text or nothing; only an empty one has a
+// value of its own.
+void TestNumbers::operandNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    const auto v = OperandNumber(text);
     QCOMPARE(v.has_value(), ok);
     if (ok)
         QCOMPARE(*v, value);

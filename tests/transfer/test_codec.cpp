@@ -64,6 +64,8 @@ private slots:
     void mnemonicCase();
     void encode_data();
     void encode();
+    void oneNumberDataReadWhole_data();
+    void oneNumberDataReadWhole();
     void encodeForAxis_data();
     void encodeForAxis();
     void refusalNamesFieldAndCause_data();
@@ -186,13 +188,13 @@ void TestCodec::encode_data()
     enc("4 DCP beyond 24 bits", "4", "DCP", "8388608", "", "", 1, "fail");
     enc("4 JMP", "4", "JMP", "5", "2", "3", 1, "C1000005");
     enc("4 JMP empty reads 0", "4", "JMP", "", "", "", 1, "C1000000");
-    enc("4 JMP leading number", "4", "JMP", "12abc", "", "", 1, "C100000C");
+    enc("4 JMP letters after the number, not sent in part", "4", "JMP", "12abc", "", "", 1, "fail");
     enc("4 JMP half to even", "4", "JMP", "2.5", "", "", 1, "C1000002");
     enc("4 JMP needs no factor", "4", "JMP", "5", "", "", 0, "C1000005");
     enc("4 JMP last register", "4", "JMP", "1999", "", "", 1, "C10007CF");
     enc("4 JMP past the last register", "4", "JMP", "2000", "", "", 1, "fail");
     enc("4 JMP far past the last register", "4", "JMP", "51500", "", "", 1, "fail");
-    enc("4 JMP leading number past the last register", "4", "JMP", "2000abc", "", "", 1, "fail");
+    enc("4 JMP letters after a number past the last register", "4", "JMP", "2000abc", "", "", 1, "fail");
     enc("4 JMP beyond 24 bits", "4", "JMP", "16777216", "", "", 1, "fail");
     enc("4 JMP negative", "4", "JMP", "-1", "", "", 1, "fail");
     enc("4 JMP beyond 32 bits", "4", "JMP", "3e9", "", "", 1, "fail");
@@ -258,7 +260,7 @@ void TestCodec::encode_data()
     enc("4 SPD negative", "4", "SPD", "-1", "", "", 1, "fail");
     enc("4 SPD beyond 24 bits", "4", "SPD", "16777216", "", "", 1, "fail");
 
-    // ---- 2-axis unit: no scaling, lenient motion data, its own packings
+    // ---- 2-axis unit: no scaling, empty motion data is 0, its own packings
     enc("2 empty", "2", "", "5", "2", "1", 1, "C0000000");
     enc("2 INC worked example", "2", "INC", "1000", "2", "1", 1, "120003E8");
     enc("2 ABS -1", "2", "ABS", "-1", "1", "0", 1, "01FFFFFF");
@@ -268,7 +270,7 @@ void TestCodec::encode_data()
     enc("2 half to even down", "2", "INC", "2.5", "", "", 1, "00000002");
     enc("2 half to even up", "2", "INC", "3.5", "", "", 1, "00000004");
     enc("2 empty data reads 0", "2", "INC", "", "", "", 1, "00000000");
-    enc("2 leading number", "2", "INC", "12abc", "", "", 1, "0000000C");
+    enc("2 letters after the number, not sent in part", "2", "INC", "12abc", "", "", 1, "fail");
     enc("2 no scaling", "2", "INC", "1.5", "", "", 0.001, "00000002");
     enc("2 factor unused", "2", "INC", "7", "", "", kNoFactor, "00000007");
     enc("2 beyond 24 bits", "2", "INC", "16777316", "", "", 1, "fail");
@@ -332,6 +334,76 @@ void TestCodec::encode()
     QCOMPARE(w ? w->text : failed(), word == u"fail" ? failed() : word);
     if (w)
         QCOMPARE(w->value, word.toUInt(nullptr, 16));
+}
+
+void TestCodec::oneNumberDataReadWhole_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("dat");
+    QTest::addColumn<QString>("word");   // or "fail"
+
+    // Each command whose DATA is one number, with the word of DATA 0.
+    struct Command {
+        const char *model, *cmd, *word0;
+    };
+    const Command counts[] = {{"2", "INC", "00000000"}, {"2", "CNT", "C9000000"}, {"2", "DCP", "CA000000"},
+                              {"2", "JMP", "C1000000"}, {"2", "SUB", "C2000000"}, {"2", "TIM", "CB000000"},
+                              {"2", "RET", "CD000000"}, {"4", "JMP", "C1000000"}, {"4", "SUB", "C2000000"},
+                              {"4", "TIM", "CB000000"}, {"4", "RET", "CD000000"}, {"4", "SPD", "D7000000"}};
+    const Command bits[] = {{"4", "MOV", "D5000000"}, {"4", "STO", "D6000000"}};
+    // A text and the number it stands for; -1: refused.
+    struct Text {
+        const char *dat;
+        int value;
+    };
+    const Text countTexts[] = {{"12abc", -1}, {"abc", -1}, {" 12 ", 12}, {"", 0}, {"1.5", 2}};
+    // 1.5 comes to 2, more than the one bit: refused as it always was.
+    const Text bitTexts[] = {{"1abc", -1}, {"abc", -1}, {" 1 ", 1}, {"", 0}, {"1.5", -1}, {"0.5", 0}};
+    auto add = [](const Command &c, const Text &t) {
+        const QString word = t.value < 0 ? QStringLiteral("fail")
+                                         : WordText(QString::fromLatin1(c.word0).toUInt(nullptr, 16) + uint32_t(t.value));
+        QTest::addRow("%s %s \"%s\"", c.model, c.cmd, t.dat) << c.model << c.cmd << t.dat << word;
+    };
+    for (const Command &c : counts)
+        for (const Text &t : countTexts)
+            add(c, t);
+    for (const Command &c : bits)
+        for (const Text &t : bitTexts)
+            add(c, t);
+
+    // Junk of other shapes, and the forms of one number that stay.
+    QTest::newRow("2 JMP two numbers") << "2" << "JMP" << "1 2" << "fail";
+    QTest::newRow("2 INC second sign") << "2" << "INC" << "+-5" << "fail";
+    QTest::newRow("2 INC sign after") << "2" << "INC" << "5-" << "fail";
+    QTest::newRow("4 JMP hexadecimal") << "4" << "JMP" << "0x10" << "fail";
+    QTest::newRow("4 SUB comma") << "4" << "SUB" << "1,2" << "fail";
+    QTest::newRow("4 TIM full-width digits") << "4" << "TIM" << "\uff11\uff12" << "fail";
+    QTest::newRow("2 INC letters before") << "2" << "INC" << "x12" << "fail";
+    QTest::newRow("4 JMP no-break space after") << "4" << "JMP" << "12\u00a0" << "fail";
+    QTest::newRow("2 SUB ideographic space before") << "2" << "SUB" << "\u30003" << "fail";
+    QTest::newRow("2 INC blanks only stand for 0") << "2" << "INC" << " \t " << "00000000";
+    QTest::newRow("4 JMP tabs around") << "4" << "JMP" << "\t7\t" << "C1000007";
+    QTest::newRow("2 INC exponent") << "2" << "INC" << "1e3" << "000003E8";
+    QTest::newRow("2 INC signed") << "2" << "INC" << "-12" << "00FFFFF4";
+    QTest::newRow("4 SPD plus sign, point") << "4" << "SPD" << "+500." << "D70001F4";
+}
+
+// A one-number DATA is read as a whole: a text with anything beside the
+// number is refused, never sent as the number it starts with (or as 0),
+// while an empty one still stands for 0 and a fraction rounds as before.
+void TestCodec::oneNumberDataReadWhole()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, cmd);
+    QFETCH(QString, dat);
+    QFETCH(QString, word);
+    QString why;
+    const auto w = EncodeInstruction(UnitKindOf(model), {cmd, dat, "", ""}, 1.0, &why);
+    QCOMPARE(w ? w->text : failed(), word == u"fail" ? failed() : word);
+    if (!w)
+        QVERIFY2(why.startsWith(QStringLiteral("DATA \"%1\" of %2 cannot be sent: ").arg(TrimTrailingBlanks(dat), cmd)),
+                 qPrintable(why));
 }
 
 void TestCodec::encodeForAxis_data()
@@ -429,6 +501,27 @@ void TestCodec::refusalNamesFieldAndCause_data()
     QTest::newRow("4 motion data empty") << "4" << "LN2" << "" << 1.0 << "DATA \"\" of LN2 cannot be sent: it is empty.";
     QTest::newRow("4 motion data no number")
         << "4" << "CW" << "12abc" << 1.0 << "DATA \"12abc\" of CW cannot be sent: it is no number.";
+    // Nothing of a text beside its number is sent: the text is named whole.
+    QTest::newRow("2 motion data letters after")
+        << "2" << "INC" << "12abc" << 1.0 << "DATA \"12abc\" of INC cannot be sent: it is no number.";
+    QTest::newRow("4 JMP letters after")
+        << "4" << "JMP" << "12abc" << 1.0 << "DATA \"12abc\" of JMP cannot be sent: it must be a number from 0 to 16777215.";
+    QTest::newRow("2 JMP letters after a register past the last")
+        << "2" << "JMP" << "99abc" << 1.0 << "DATA \"99abc\" of JMP cannot be sent: it must be a number from 0 to 16777215.";
+    QTest::newRow("4 STO no number") << "4" << "STO" << "on" << 1.0 << "DATA \"on\" of STO cannot be sent: it must be 0 or 1.";
+    // A character the grid shows as nothing, or as another, is named.
+    QTest::newRow("4 SUB no-break space after")
+        << "4" << "SUB" << "12\u00a0" << 1.0
+        << "DATA \"12\u00a0\" of SUB cannot be sent: it must be a number from 0 to 16777215. It holds U+00A0, a "
+           "character that does not show as what it is.";
+    QTest::newRow("2 motion data control character")
+        << "2" << "INC" << "1\u00012" << 1.0
+        << "DATA \"1\u00012\" of INC cannot be sent: it is no number. It holds U+0001, a character that does not "
+           "show as what it is.";
+    QTest::newRow("4 command with a zero-width space")
+        << "4" << "JMP\u200b" << "5" << 1.0
+        << "CMD \"JMP\u200b\" cannot be sent: it is no command the unit knows. It holds U+200B, a character that "
+           "does not show as what it is.";
     QTest::newRow("2 SUB negative")
         << "2" << "SUB" << "-1" << 1.0
         << "DATA \"-1\" of SUB cannot be sent: it names register -1, and the unit's registers are 0 to 53.";

@@ -174,8 +174,8 @@ private slots:
     void downloadUnderLock();
     void uploadStoredOnceCauseGone_data();
     void uploadStoredOnceCauseGone();
-    void registerTheUnitLacksNotSent_data();
-    void registerTheUnitLacksNotSent();
+    void unsendableDataNotSent_data();
+    void unsendableDataNotSent();
     void editorDownloadAfterAFailedRead_data();
     void editorDownloadAfterAFailedRead();
     void editorDownloadAfterAChangeElsewhere_data();
@@ -1481,57 +1481,103 @@ void TestTransfer2::uploadStoredOnceCauseGone()
              QStringList{"JMP"});
 }
 
-void TestTransfer2::registerTheUnitLacksNotSent_data()
+void TestTransfer2::unsendableDataNotSent_data()
 {
     QTest::addColumn<UnitKind>("kind");
     QTest::addColumn<bool>("fromDataFile");   // else the database was made by hand
-    QTest::addRow("4-axis, a hand-made database") << UnitKind::FourAxis << false;
-    QTest::addRow("4-axis, a data file") << UnitKind::FourAxis << true;
-    QTest::addRow("2-axis, a hand-made database") << UnitKind::TwoAxis << false;
-    QTest::addRow("2-axis, a data file") << UnitKind::TwoAxis << true;
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("dat");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("mended");      // DATA that goes, and its word
+    QTest::addColumn<quint32>("word");
+    for (const UnitKind kind : {UnitKind::FourAxis, UnitKind::TwoAxis}) {
+        const bool four = kind == UnitKind::FourAxis;
+        for (const bool file : {false, true}) {
+            const char *model = four ? "4-axis" : "2-axis";
+            const char *from = file ? "a data file" : "a hand-made database";
+            // The unit would keep the register's low bits and jump elsewhere.
+            const QString beyond = four ? QStringLiteral("51500") : QStringLiteral("54");
+            QTest::addRow("%s, %s, a register the unit lacks", model, from)
+                << kind << file << "JMP" << beyond
+                << QStringLiteral("it names register %1, and the unit's registers are 0 to %2.")
+                       .arg(beyond, four ? QStringLiteral("1999") : QStringLiteral("53"))
+                << "12" << quint32(0xC100000C);
+            // The grid shows the whole text; its leading number is not it.
+            QTest::addRow("%s, %s, letters after a jump's register", model, from)
+                << kind << file << "JMP" << "12abc" << "it must be a number from 0 to 16777215." << " 12 "
+                << quint32(0xC100000C);
+        }
+    }
+    QTest::addRow("2-axis, a move with letters after its pulses")
+        << UnitKind::TwoAxis << false << "INC" << "12abc" << "it is no number." << "1.5" << quint32(2);
+    QTest::addRow("2-axis, a count that is no number")
+        << UnitKind::TwoAxis << true << "CNT" << "abc" << "it is no number." << "" << quint32(0xC9000000);
+    QTest::addRow("4-axis, a bit with letters after it")
+        << UnitKind::FourAxis << true << "MOV" << "1abc" << "it must be 0 or 1." << "" << quint32(0xD5000000);
+    QTest::addRow("4-axis, a speed with a second sign")
+        << UnitKind::FourAxis << false << "SPD" << "+-500" << "it must be a number from 0 to 16777215." << "500"
+        << quint32(0xD70001F4);
 }
 
-// A program that holds a jump to a register the unit does not have, typed
+// A register whose DATA the unit cannot take as the editor shows it, typed
 // nowhere but brought in by a data file or a database made by hand, is
-// refused by the download before its first register: the unit would keep
-// the register's low bits and jump elsewhere.
-void TestTransfer2::registerTheUnitLacksNotSent()
+// refused by the download before its first register, naming the register
+// and the text; nothing reaches the unit at the line's real pace. Mended,
+// the register goes out.
+void TestTransfer2::unsendableDataNotSent()
 {
     QFETCH(UnitKind, kind);
     QFETCH(bool, fromDataFile);
+    QFETCH(QString, cmd);
+    QFETCH(QString, dat);
+    QFETCH(QString, cause);
+    QFETCH(QString, mended);
+    QFETCH(quint32, word);
     TransferRig rig(kind);
-    QVERIFY(rig.connect());
-    const QString beyond = kind == UnitKind::FourAxis ? QStringLiteral("51500") : QStringLiteral("54");
-    RawSql(rig.table.FilePath(), {QStringLiteral("UPDATE %1 SET X_CMD = 'JMP', X_DAT = '%2' WHERE Pos = 5")
-                                      .arg(ProgramTableName(kind), beyond)});
+    QVERIFY(rig.connect({"--pace"}));
+    RawSql(rig.table.FilePath(), {QStringLiteral("UPDATE %1 SET X_CMD = '%2', X_DAT = '%3' WHERE Pos = 5")
+                                      .arg(ProgramTableName(kind), cmd, dat)});
     if (fromDataFile) {
-        const QString file = rig.home.file(QStringLiteral("jump.zqd"));
+        const QString file = rig.home.file(QStringLiteral("data.zqd"));
         QCOMPARE(SaveDataFile(file), std::nullopt);
         QVERIFY(rig.put(5, 0, ClipRow{}));
         QCOMPARE(LoadDataFile(file).notLoaded, QStringList());
     }
-    QCOMPARE(rig.axis(5, 0), (ClipRow{"JMP", beyond, "", "", ""}));
+    QCOMPARE(rig.axis(5, 0), (ClipRow{cmd, dat, "", "", ""}));
     rig.sim->control(QStringLiteral("reg X 5 C1000001"));
     QVERIFY(rig.sim->sync());
     rig.sim->clearLog();
 
-    if (kind == UnitKind::TwoAxis) {
-        runMenu(*rig.main, true, 1);
-    } else {
+    // The 2-axis unit takes its X axis whole; the 4-axis window X's first
+    // registers (the check covers whatever range is chosen).
+    auto download = [&] {
+        rig.dialogs.clear();
+        if (kind == UnitKind::TwoAxis) {
+            runMenu(*rig.main, true, 1);
+            return;
+        }
         rig.main->mnuZT260DoProgItem[1]->trigger();
         frmSendPrg *w = SendPrgWindow();
         QVERIFY(w);
-        w->AllOpt[0]->click();
+        w->SelectOpt[0]->click();
+        w->Text1[0]->setText(QStringLiteral("0"));
+        w->Text2[0]->setText(QStringLiteral("9"));
         w->Start_botton->click();
-    }
-    const QString last = kind == UnitKind::FourAxis ? QStringLiteral("1999") : QStringLiteral("53");
+    };
+    download();
     QCOMPARE(rig.dialogs.texts(),
-             (QStringList{QStringLiteral("ERROR :: X axis / Reg No. 5\nDATA \"%1\" of JMP cannot be sent: it names "
-                                         "register %1, and the unit's registers are 0 to %2.\nNothing was sent.")
-                              .arg(beyond, last),
+             (QStringList{QStringLiteral("ERROR :: X axis / Reg No. 5\nDATA \"%1\" of %2 cannot be sent: %3\nNothing was sent.")
+                              .arg(dat, cmd, cause),
                           "Download Error!!"}));
-    QVERIFY(rig.received().filter(kind == UnitKind::TwoAxis ? QStringLiteral("IXS") : QStringLiteral("PRX")).isEmpty());
+    const QString writesX = kind == UnitKind::TwoAxis ? QStringLiteral("IXS") : QStringLiteral("PRX");
+    QVERIFY(rig.received().filter(writesX).isEmpty());
     QCOMPARE(rig.sim->registerWord('X', 5), std::optional<quint32>(0xC1000001));
+
+    QVERIFY(rig.put(5, 0, {cmd, mended, "", "", ""}));
+    download();
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Download Complete!!"});
+    QVERIFY(rig.received().filter(writesX).size() >= 6);
+    QCOMPARE(rig.sim->registerWord('X', 5), std::optional<quint32>(word));
 }
 
 void TestTransfer2::editorDownloadAfterAFailedRead_data()
