@@ -502,15 +502,21 @@ void TestTransferEnds::lineHangsUp_data()
     QTest::addColumn<bool>("download");
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("2-axis, download") << UnitKind::TwoAxis << true << QStringList{"Download Error!!"};
-    QTest::newRow("2-axis, upload") << UnitKind::TwoAxis << false << QStringList{};
-    QTest::newRow("4-axis, download") << UnitKind::FourAxis << true << QStringList{"Download Error!!"};
-    QTest::newRow("4-axis, upload") << UnitKind::FourAxis << false << QStringList{};
+    // Register 3 went out as the line closed: the unit may or may not hold it.
+    const QString sent = QStringLiteral("Download Error!!\nThe unit holds the new program in X axis Reg No. 0 to 2; "
+                                        "X axis Reg No. 3 was sent, but no matching echo came back; it keeps its old "
+                                        "program in X axis Reg No. 4 to %1.");
+    const QString read = QStringLiteral("The program table holds what was read from the unit in X axis Reg No. 0 to "
+                                        "2; it keeps what it held in X axis Reg No. 3 to %1.");
+    QTest::newRow("2-axis, download") << UnitKind::TwoAxis << true << QStringList{sent.arg(53)};
+    QTest::newRow("2-axis, upload") << UnitKind::TwoAxis << false << QStringList{read.arg(53)};
+    QTest::newRow("4-axis, download") << UnitKind::FourAxis << true << QStringList{sent.arg(9)};
+    QTest::newRow("4-axis, upload") << UnitKind::FourAxis << false << QStringList{read.arg(9)};
 }
 
 // The line hangs up at register 3: the message names the register and, on
 // the lines below, that the line closed, with the device and the hang-up as
-// the reason.
+// the reason; then what the unit or the table now holds.
 void TestTransferEnds::lineHangsUp()
 {
     QFETCH(UnitKind, kind);
