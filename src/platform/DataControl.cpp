@@ -647,10 +647,13 @@ bool DataControl::InTransaction(const std::function<bool()> &work)
     ok = ok && m_rs->storedWhereRead();
     if (!ok) {
         db.rollback();
-        // The current record may hold values that were just rolled back.
+        // The current record may hold values that were just rolled back;
+        // why the transaction failed is what stays told.
         m_rs->m_editing = false;
+        const QString why = m_rs->m_error;
         if (m_rs->m_pos >= 0)
             m_rs->load(m_rs->m_pos);
+        m_rs->m_error = why;
     }
     return ok;
 }
@@ -773,7 +776,7 @@ bool Recordset::storable()
     if (gone.isEmpty() && m_pinDepth > 0 && m_pinned)
         gone = goneFrom(m_path, *m_pinned);
     if (!gone.isEmpty()) {
-        m_error = gone;
+        m_error = gone + u'.';
         return false;
     }
     return usable();
@@ -786,7 +789,7 @@ bool Recordset::storedWhereRead()
         return false;
     const FileId stored = idOf(c->second.opened);
     if (const QString gone = goneFrom(m_path, stored); !gone.isEmpty()) {
-        m_error = gone + QStringLiteral(": what was stored went to a file that has gone");
+        m_error = gone + QStringLiteral(": what was stored went to a file that has gone.");
         return false;
     }
     if (m_pinDepth > 0 && !m_pinned)
@@ -945,8 +948,11 @@ bool Recordset::Update()
     if (changed.isEmpty())
         return true;
     if (!write(m_pos, changed, values)) {
-        // Show what the record holds, not what failed to be stored.
+        // Show what the record holds, not what failed to be stored; why
+        // the store failed stays told.
+        const QString why = m_error;
         load(m_pos);
+        m_error = why;
         return false;
     }
     m_values = m_pending;
@@ -1024,10 +1030,10 @@ bool Recordset::write(int pos, const QList<int> &fields, const QStringList &valu
 
 bool Recordset::storeFields(int pos, const std::vector<std::pair<int, QString>> &fields)
 {
-    if (m_table.isEmpty()) {
-        m_error = QStringLiteral("no table is open");
+    // Refused for what the store itself would be refused for, before the
+    // read that finds only what stands under the name now.
+    if (!storable())
         return false;
-    }
     if (pos < 0 || pos >= m_count) {
         m_error = QStringLiteral("record %1 of table %2 is missing").arg(pos).arg(m_table);
         return false;

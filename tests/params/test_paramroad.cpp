@@ -197,6 +197,8 @@ void TestParamRoad::unitStopsAnswering_data()
         << 2 << false << QStringList{"--silent-after", "4"} << 4 << false;
     QTest::newRow("2-axis download, line closed at the mode words")
         << 2 << true << QStringList{"--hangup-after", "1"} << 1 << true;
+    QTest::newRow("4-axis upload, line closed in the numeric group, at the line's pace")
+        << 4 << false << QStringList{"--pace", "--hangup-after", "20"} << 20 << true;
 }
 
 void TestParamRoad::unitStopsAnswering()
