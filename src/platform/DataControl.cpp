@@ -636,7 +636,11 @@ bool DataControl::InTransaction(const std::function<bool()> &work)
     bool ok = work() && !c->storeFailed;
     // Committed into a file that has left the name, nothing would be where
     // the program reads: rolled back instead, with the cause.
-    ok = ok && m_rs->storable();
+    if (const QString gone = ok ? goneFrom(m_rs->m_path, idOf(c->opened)) : QString(); !gone.isEmpty()) {
+        m_rs->m_error = gone + u'.';
+        ok = false;
+    }
+    ok = ok && m_rs->pinHolds();
     c->transactionDepth = 0;
     c->storeFailed = false;
     if (ok && !db.commit()) {
@@ -761,25 +765,26 @@ bool Recordset::usable()
     return true;
 }
 
+bool Recordset::pinHolds()
+{
+    if (m_pinDepth == 0 || !m_pinned)
+        return true;
+    // Checked before the connection may be opened anew on what now stands
+    // under the name.
+    const QString gone = goneFrom(m_path, *m_pinned);
+    if (gone.isEmpty())
+        return true;
+    m_error = gone + u'.';
+    return false;
+}
+
 bool Recordset::storable()
 {
     if (m_table.isEmpty()) {
         m_error = QStringLiteral("no table is open");
         return false;
     }
-    // Checked before the connection may be opened anew on what now stands
-    // under the name.
-    const auto c = connections().find(keyOf(m_path));
-    QString gone;
-    if (c != connections().end() && c->second.transactionDepth > 0)
-        gone = goneFrom(m_path, idOf(c->second.opened));
-    if (gone.isEmpty() && m_pinDepth > 0 && m_pinned)
-        gone = goneFrom(m_path, *m_pinned);
-    if (!gone.isEmpty()) {
-        m_error = gone + u'.';
-        return false;
-    }
-    return usable();
+    return pinHolds() && usable();
 }
 
 bool Recordset::storedWhereRead()
@@ -1030,9 +1035,13 @@ bool Recordset::write(int pos, const QList<int> &fields, const QStringList &valu
 
 bool Recordset::storeFields(int pos, const std::vector<std::pair<int, QString>> &fields)
 {
-    // Refused for what the store itself would be refused for, before the
-    // read that finds only what stands under the name now.
-    if (!storable())
+    if (m_table.isEmpty()) {
+        m_error = QStringLiteral("no table is open");
+        return false;
+    }
+    // Refused for the pin's cause before the read, which finds only what
+    // stands under the name now.
+    if (!pinHolds())
         return false;
     if (pos < 0 || pos >= m_count) {
         m_error = QStringLiteral("record %1 of table %2 is missing").arg(pos).arg(m_table);

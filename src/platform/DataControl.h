@@ -181,9 +181,11 @@ private:
     // The file's connection is open (opened anew when the file changed) and
     // holds the table as it was opened; false, with the reason kept, else.
     bool usable();
-    // usable(), and a store made now lands where the program reads: the
-    // file under the name is the one a running transaction began in, and
-    // the one the pinned stores went to.
+    // The file the pinned stores went to (if any) still stands under the
+    // name; false, with the cause kept, else.
+    bool pinHolds();
+    // A store may go out now: the table is open and usable(), and the pin
+    // holds.
     bool storable();
     // After a store or a commit: the file it went to still stands under
     // the name (and the pin notes it); false, with the cause kept, else.
