@@ -102,6 +102,11 @@ QString TransferEndedText(const QString &name, const QString &holds)
     return text;
 }
 
+QString TransferHoldsText()
+{
+    return TransferHoldsLine() && holdsReport ? holdsReport() : QString();
+}
+
 bool EndTransferBeforeClosing(const std::function<void()> &close, const std::function<void()> &closing)
 {
     if (!TransferRunning())
@@ -204,7 +209,7 @@ void LineHold::release()
     // Ended at the operator's request: told what it has done, then the
     // program closes.
     const bool ended = endAsked && transferHolds;
-    const QString told = ended ? TransferEndedText(runningName(), holdsReport ? holdsReport() : QString()) : QString();
+    const QString told = ended ? TransferEndedText(runningName(), TransferHoldsText()) : QString();
     const auto close = std::exchange(closeAfterEnd, nullptr);
     g.TransferBusy = 0;
     transferHolds = false;

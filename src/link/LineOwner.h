@@ -118,6 +118,11 @@ bool TransferEndAsked();
 // ("the program upload") and what it has done (`holds`).
 QString EndTransferQuestion(const QString &name);
 QString TransferEndedText(const QString &name, const QString &holds);
+// What the transfer holding the line has done so far, in the words it
+// closes with when it does not go whole (LineHold::TellOnEnd): what the
+// unit or the tables now hold. Empty when no transfer holds the line or it
+// tells nothing.
+QString TransferHoldsText();
 
 // The I/O window tells when its poll starts (window loaded) and ends.
 void SetIoPollActive(bool active);

@@ -46,6 +46,25 @@ bool runGroups(ParamSession &session, bool download, UnitKind kind, const AxisFl
 const QString kSentUpToRefusal =
     QStringLiteral("The parameters before the first one named were sent, none from it on, and no SET went out.");
 
+// What the unit or the tables hold once a transfer of the axes `planned`
+// (letters) ends: after a download, which axes took their new parameters
+// (their SET went out: `sent`) and which did not; after an upload, whether
+// the tables hold all it asked for (`whole`) or only what was read before it
+// ended. Told when it did not go whole, and when the close ends it.
+QString paramHoldsText(bool download, bool whole, const QStringList &sent, const QStringList &planned)
+{
+    if (download) {
+        QStringList notSent;
+        for (const QString &letter : planned)
+            if (!sent.contains(letter))
+                notSent << letter;
+        return SetLinesText(sent, notSent);
+    }
+    return whole ? QStringLiteral("Every parameter asked for was read into the tables.")
+                 : QStringLiteral("The parameters read before it ended are in the tables; the others keep what they "
+                                  "held.");
+}
+
 // `rest`: a line told below the message of a transfer that did not end
 // whole, saying what of a chain did not follow it.
 ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index, const QString &rest)
@@ -53,17 +72,29 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index, const
     const auto withRest = [&rest](const QString &text) { return rest.isEmpty() ? text : text + u'\n' + rest; };
     if (!m.MSComm1->PortOpen())
         return ParamTransferResult::PortClosed;
+
+    const UnitKind kind = CurrentUnitKind();
+    const int axes = AxisCount(kind);
+    const AxisFlags flags = flagsFor(Index, axes);
+    QStringList planned;
+    for (int a = 0; a < axes; ++a)
+        if (flags[size_t(a)] == 1)
+            planned << AxisLetter(a);
+    const bool anyAxis = !planned.isEmpty();
+    // How far it came, for what the unit or the tables hold however it ends.
+    bool completed = false;
+    QStringList setSent;
+    int setFailure = MSComm::NoError;
+    const auto holds = [&] {
+        return paramHoldsText(download, completed && setFailure == MSComm::NoError, setSent, planned);
+    };
+
     LineHold hold(LineUser::Transfer);
     if (!hold.owns()) {
         TellTransferUsesLine();
         return ParamTransferResult::Busy;
     }
     hold.NameTransfer(ParamTransferName(download));
-
-    const UnitKind kind = CurrentUnitKind();
-    const int axes = AxisCount(kind);
-    const AxisFlags flags = flagsFor(Index, axes);
-    const bool anyAxis = std::any_of(flags.begin(), flags.end(), [](int16_t f) { return f == 1; });
 
     // Every value is checked before the first command, so a download never
     // stops half-way on a value it cannot send.
@@ -73,6 +104,9 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index, const
         MsgBox(withRest(BadSettingMessage(refused)), MsgButtons::Ok, {}, MsgIcon::Critical);
         return ParamTransferResult::BadSetting;
     }
+    // Ended to close the program: what the unit or the tables now hold, and
+    // what of a chain did not follow.
+    hold.TellOnEnd([&] { return withRest(holds()); });
 
     ParamSession session(*m.Link, m.ProgressBar1, m.ParamReplyTimeoutMs);
     SetMessageLine1(download ? QStringLiteral("Data download PARAMETER")
@@ -80,43 +114,26 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index, const
     ShowMessageWindow();
     MonitorHold monitor;
 
-    const bool completed = !anyAxis || runGroups(session, download, kind, flags);
+    completed = !anyAxis || runGroups(session, download, kind, flags);
     // The unit takes the new parameters only after a complete download. The
     // events that came meanwhile are handled after each SET, so that a line
     // that closed stops the ones after it; the operator is told which went.
-    QStringList setSent, setNotSent;
-    int setFailure = MSComm::NoError;
-    if (download && anyAxis)
-        for (int a = 0; a < axes; ++a) {
-            if (flags[size_t(a)] != 1)
-                continue;
-            const QString letter = AxisLetter(a);
-            if (completed && setFailure == MSComm::NoError) {
-                setFailure = m.MSComm1->Output(QStringLiteral("SET ") + letter + u'\r');
-                if (setFailure == MSComm::NoError) {
-                    setSent << letter;
-                    DoEvents();
-                    if (!m.MSComm1->PortOpen())
-                        setFailure = MSComm::PortNotOpen;
-                    continue;
-                }
+    if (download && completed)
+        for (const QString &letter : planned) {
+            setFailure = m.MSComm1->Output(QStringLiteral("SET ") + letter + u'\r');
+            if (setFailure != MSComm::NoError)
+                break;
+            setSent << letter;
+            DoEvents();
+            if (!m.MSComm1->PortOpen()) {
+                setFailure = MSComm::PortNotOpen;
+                break;
             }
-            setNotSent << letter;
         }
 
     m.Link->PositionReplyPending = 0;
     m.Link->SpeedReplyPending = 0;
     m.ProgressBar1->setValue(0);
-    // Ended to close the program: what the unit or the tables now hold, and
-    // what of a chain did not follow.
-    const bool whole = completed && setFailure == MSComm::NoError;
-    hold.TellOnEnd([=] {
-        if (download)
-            return withRest(SetLinesText(setSent, setNotSent));
-        return withRest(whole ? QStringLiteral("Every parameter asked for was read into the tables.")
-                              : QStringLiteral("The parameters read before it ended are in the tables; the others "
-                                               "keep what they held."));
-    });
     // The line is free again before the monitor resumes and before the
     // operator reads how the transfer ended.
     hold.release();
@@ -134,8 +151,7 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index, const
             return ParamTransferResult::BadSetting;
         }
         const ExchangeResult &stopped = session.stopped.value_or(ExchangeResult{});
-        MsgBox(withRest(download ? stopped.message() + u'\n' + SetLinesText({}, setNotSent) : stopped.message()),
-               MsgButtons::Ok, {}, MsgIcon::Critical);
+        MsgBox(withRest(stopped.message() + u'\n' + holds()), MsgButtons::Ok, {}, MsgIcon::Critical);
         return stopped.outcome == ExchangeOutcome::WriteFailed ? ParamTransferResult::WriteFailed
                                                                : ParamTransferResult::NoReply;
     }
@@ -145,8 +161,7 @@ ParamTransferResult runParamTransfer(frmMain &m, bool download, int Index, const
         const bool closed = !m.MSComm1->PortOpen();
         const ExchangeResult failed{closed ? ExchangeOutcome::LineClosed : ExchangeOutcome::WriteFailed, {},
                                     m.MSComm1->FailureDetail()};
-        MsgBox(withRest(failed.message() + u'\n' + SetLinesText(setSent, setNotSent)), MsgButtons::Ok, {},
-               MsgIcon::Critical);
+        MsgBox(withRest(failed.message() + u'\n' + holds()), MsgButtons::Ok, {}, MsgIcon::Critical);
         return closed ? ParamTransferResult::NoReply : ParamTransferResult::WriteFailed;
     }
     if (!session.unreadable.isEmpty()) {

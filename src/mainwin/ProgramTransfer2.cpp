@@ -237,6 +237,8 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
 
     for (int a : axes)
         ledger.Plan(a, 0, LastRegister(UnitKind::TwoAxis));
+    if (!download)
+        ledger.StoresInto(*table);
     hold.TellOnEnd([&ledger, download, afterParameters] {
         return afterParameters ? ledger.HoldsTextAfterParameters(download) : ledger.HoldsText(download);
     });
@@ -253,6 +255,7 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
             break;
     }
     runLedger = nullptr;
+    ledger.EndStores();
     g.TransferResult = code;
 
     Link->PositionReplyPending = 0;
@@ -267,10 +270,10 @@ std::optional<int> frmMain::RunProgramTransfer2(bool download, int Index, const 
     // shows it.
     if (!download)
         table->RequestRefresh();
-    auto closing = download ? DownloadClosing(code) : UploadClosing(code);
-    // A chain whose program did not go whole says what went.
-    if (afterParameters)
-        closing = ledger.ClosingAfterParameters(std::move(closing), download);
+    // A transfer that did not go whole says what the unit or the table now
+    // holds (a chain also that its parameters went).
+    const auto closing =
+        ledger.Closing(download ? DownloadClosing(code) : UploadClosing(code), download, afterParameters);
     if (closing)
         ShowClosing(*closing);
     return code;

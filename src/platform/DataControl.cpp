@@ -53,6 +53,27 @@ std::optional<FileMark> fileMark(const QString &path)
     return FileMark{st.st_dev, st.st_ino, !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0};
 }
 
+// Which file it is, whatever may be done to it: a file made read-only or
+// writable is the same file, one renamed over it is another.
+using FileId = std::pair<quint64, quint64>;
+FileId idOf(const FileMark &m)
+{
+    return {quint64(m.device), quint64(m.inode)};
+}
+
+// Empty while `file` stands under `path`; else why what went into it is not
+// where the program reads: nothing stands there now (removed, moved away),
+// or another file does.
+QString goneFrom(const QString &path, const FileId &file)
+{
+    const std::optional<FileMark> now = fileMark(path);
+    if (now && idOf(*now) == file)
+        return {};
+    const QString name = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return now ? QStringLiteral("The database file %1 was replaced by another file").arg(name)
+               : QStringLiteral("The database file %1 no longer exists").arg(name);
+}
+
 // The shared connection of each file, what a transaction on it noted, and
 // the statements prepared on it (kept, since a record is read and stored
 // thousands of times in a row by a bulk command).
@@ -593,7 +614,7 @@ bool DataControl::StoreFields(int pos, const std::vector<std::pair<int, QString>
 
 bool DataControl::InTransaction(const std::function<bool()> &work)
 {
-    if (!m_rs->usable())
+    if (!m_rs->storable())
         return false;
     Connection *c = &connections().find(keyOf(m_rs->m_path))->second;
     QSqlDatabase db = QSqlDatabase::database(c->name, false);
@@ -613,20 +634,50 @@ bool DataControl::InTransaction(const std::function<bool()> &work)
     c->storeFailed = false;
     c->transactionDepth = 1;
     bool ok = work() && !c->storeFailed;
+    // Committed into a file that has left the name, nothing would be where
+    // the program reads: rolled back instead, with the cause.
+    if (const QString gone = ok ? goneFrom(m_rs->m_path, idOf(c->opened)) : QString(); !gone.isEmpty()) {
+        m_rs->m_error = gone + u'.';
+        ok = false;
+    }
+    ok = ok && m_rs->pinHolds();
     c->transactionDepth = 0;
     c->storeFailed = false;
     if (ok && !db.commit()) {
         m_rs->m_error = storeRefusal(m_rs->m_path, db.lastError());
         ok = false;
     }
+    // Gone just as it was committed: not stored where the program reads.
+    ok = ok && m_rs->storedWhereRead();
     if (!ok) {
         db.rollback();
-        // The current record may hold values that were just rolled back.
+        // The current record may hold values that were just rolled back;
+        // why the transaction failed is what stays told.
         m_rs->m_editing = false;
+        const QString why = m_rs->m_error;
         if (m_rs->m_pos >= 0)
             m_rs->load(m_rs->m_pos);
+        m_rs->m_error = why;
     }
     return ok;
+}
+
+void DataControl::PinStores()
+{
+    ++m_rs->m_pinDepth;
+}
+
+void DataControl::UnpinStores()
+{
+    if (m_rs->m_pinDepth > 0 && --m_rs->m_pinDepth == 0)
+        m_rs->m_pinned.reset();
+}
+
+QString DataControl::PinnedFileGone() const
+{
+    if (m_rs->m_pinDepth == 0 || !m_rs->m_pinned || m_rs->m_path.isEmpty())
+        return {};
+    return goneFrom(m_rs->m_path, *m_rs->m_pinned);
 }
 
 std::optional<ContentMark> DataControl::Mark() const
@@ -711,6 +762,43 @@ bool Recordset::usable()
         return false;
     }
     m_serial = c->serial;
+    return true;
+}
+
+bool Recordset::pinHolds()
+{
+    if (m_pinDepth == 0 || !m_pinned)
+        return true;
+    // Checked before the connection may be opened anew on what now stands
+    // under the name.
+    const QString gone = goneFrom(m_path, *m_pinned);
+    if (gone.isEmpty())
+        return true;
+    m_error = gone + u'.';
+    return false;
+}
+
+bool Recordset::storable()
+{
+    if (m_table.isEmpty()) {
+        m_error = QStringLiteral("no table is open");
+        return false;
+    }
+    return pinHolds() && usable();
+}
+
+bool Recordset::storedWhereRead()
+{
+    const auto c = connections().find(keyOf(m_path));
+    if (c == connections().end())
+        return false;
+    const FileId stored = idOf(c->second.opened);
+    if (const QString gone = goneFrom(m_path, stored); !gone.isEmpty()) {
+        m_error = gone + QStringLiteral(": what was stored went to a file that has gone.");
+        return false;
+    }
+    if (m_pinDepth > 0 && !m_pinned)
+        m_pinned = stored;
     return true;
 }
 
@@ -865,8 +953,11 @@ bool Recordset::Update()
     if (changed.isEmpty())
         return true;
     if (!write(m_pos, changed, values)) {
-        // Show what the record holds, not what failed to be stored.
+        // Show what the record holds, not what failed to be stored; why
+        // the store failed stays told.
+        const QString why = m_error;
         load(m_pos);
+        m_error = why;
         return false;
     }
     m_values = m_pending;
@@ -912,7 +1003,7 @@ bool Recordset::write(int pos, const QList<int> &fields, const QStringList &valu
     }
     QString error;
     QSqlQuery *q = nullptr;
-    if (!usable())
+    if (!storable())
         error = m_error;
     else
         q = preparedQuery(m_path, sql, &error, true);
@@ -926,6 +1017,13 @@ bool Recordset::write(int pos, const QList<int> &fields, const QStringList &valu
             error = q->lastError().isValid() ? storeRefusal(m_path, q->lastError())
                                              : QStringLiteral("record %1 of table %2 is missing").arg(pos).arg(m_table);
         q->finish();
+        // A store of its own is committed now; one inside a transaction is
+        // judged at the commit.
+        const auto c = connections().find(keyOf(m_path));
+        if (ok && c != connections().end() && c->second.transactionDepth == 0 && !storedWhereRead()) {
+            ok = false;
+            error = m_error;
+        }
     }
     if (!ok) {
         m_error = error;
@@ -941,6 +1039,10 @@ bool Recordset::storeFields(int pos, const std::vector<std::pair<int, QString>> 
         m_error = QStringLiteral("no table is open");
         return false;
     }
+    // Refused for the pin's cause before the read, which finds only what
+    // stands under the name now.
+    if (!pinHolds())
+        return false;
     if (pos < 0 || pos >= m_count) {
         m_error = QStringLiteral("record %1 of table %2 is missing").arg(pos).arg(m_table);
         return false;

@@ -20,6 +20,12 @@
 // opened anew at the next read or store, so what is read and stored is the
 // file now under the name; one whose table no longer has the fields and
 // records opened is refused until the control is refreshed.
+//
+// Stored means stored where the program reads: a store, or a transaction's
+// commit, that finds another file under the name than the one it went to,
+// or none, is refused with that cause ("The database file ... no longer
+// exists", "... was replaced by another file"), also when it was already
+// written into the file that has gone.
 
 #include <QString>
 #include <QStringList>
@@ -106,6 +112,20 @@ public:
     // store inside it failed.
     bool InTransaction(const std::function<bool()> &work);
 
+    // Pins the stores to one file: those of a writer whose stores span many
+    // commits (an upload's registers) must all land in the file the first
+    // of them went to. From the first store after PinStores() on, a store
+    // that finds another file under the name, or none, is refused with that
+    // cause rather than following the name, and PinnedFileGone() says it.
+    // Pins nest; the last UnpinStores() lets the stores follow the name
+    // again (a refusal lasts only as long as its cause).
+    void PinStores();
+    void UnpinStores();
+    // Why what was stored under the pin is not where the program reads (the
+    // cause, naming the file); empty while it is, or when nothing is pinned
+    // or stored yet.
+    QString PinnedFileGone() const;
+
     // The file's mark now; nothing when it cannot be asked (the file
     // missing or replaced by one of another shape, or held whole by another
     // program: that lock is not waited out for a mark).
@@ -161,6 +181,15 @@ private:
     // The file's connection is open (opened anew when the file changed) and
     // holds the table as it was opened; false, with the reason kept, else.
     bool usable();
+    // The file the pinned stores went to (if any) still stands under the
+    // name; false, with the cause kept, else.
+    bool pinHolds();
+    // A store may go out now: the table is open and usable(), and the pin
+    // holds.
+    bool storable();
+    // After a store or a commit: the file it went to still stands under
+    // the name (and the pin notes it); false, with the cause kept, else.
+    bool storedWhereRead();
     bool load(int pos);
     bool readRecord(int pos, const QString &sql, int count, QStringList *values);
     bool write(int pos, const QList<int> &fields, const QStringList &values);
@@ -181,4 +210,7 @@ private:
     QStringList m_pending;    // values being edited
     bool m_editing = false;
     QString m_error;
+    int m_pinDepth = 0;
+    // The file the pinned stores went to: device and inode.
+    std::optional<std::pair<quint64, quint64>> m_pinned;
 };

@@ -77,6 +77,15 @@ public:
     // none is. Transactions nest; the outermost decides.
     bool InTransaction(const std::function<bool()> &work);
 
+    // The stores of a run that spans many commits (an upload) all land in
+    // the file the first of them went to, or are refused with the cause
+    // (see DataControl::PinStores); StorePin does it for its life.
+    void PinStores() { m_data->PinStores(); }
+    void UnpinStores() { m_data->UnpinStores(); }
+    // Why the pinned stores are not where the program reads, naming the
+    // file; empty while they are.
+    QString StoresGone() const { return m_data->PinnedFileGone(); }
+
     // The file's mark (see ContentMark): a view that kept the mark of its
     // read knows by a new one that another program changed the program
     // since. Nothing when the file cannot be asked now.
@@ -103,6 +112,20 @@ private:
     // Where each record field lies in the file's own field order.
     QList<int> m_storedIndex;
     mutable QString m_error;
+};
+
+// Pins a table's stores while it lives (ProgramTable::PinStores).
+class StorePin
+{
+public:
+    explicit StorePin(ProgramTable &table) : m_table(table) { m_table.PinStores(); }
+    ~StorePin() { m_table.UnpinStores(); }
+    StorePin(const StorePin &) = delete;
+    StorePin &operator=(const StorePin &) = delete;
+    QString Gone() const { return m_table.StoresGone(); }
+
+private:
+    ProgramTable &m_table;
 };
 
 // The shared table of a model's file under the current program folder

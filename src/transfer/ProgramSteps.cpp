@@ -21,7 +21,7 @@ bool xAxisOnly(UnitKind kind, uint32_t opcodeByte)
 class HeldStores
 {
 public:
-    explicit HeldStores(ProgramTable &table) : m_table(table) { m_since.start(); }
+    explicit HeldStores(ProgramTable &table) : m_table(table), m_pin(table) { m_since.start(); }
 
     void hold(int reg, ProgramTable::FieldValues fields)
     {
@@ -31,7 +31,7 @@ public:
 
     std::optional<int> flush(bool final)
     {
-        if (!final && int(m_pending.size()) < kBatch && !m_since.hasExpired(kBatchMs))
+        if (m_pending.empty() || (!final && int(m_pending.size()) < kBatch && !m_since.hasExpired(kBatchMs)))
             return std::nullopt;
         m_since.start();
         std::optional<int> refused;
@@ -57,11 +57,15 @@ public:
 
     // Why the table refused register `reg`; empty when it did not.
     QString refusal(int reg) const { return m_refusal && m_refusal->first == reg ? m_refusal->second : QString(); }
+    // Why the registers stored so far are not where the program reads.
+    QString gone() const { return m_pin.Gone(); }
 
 private:
     static constexpr int kBatch = 200;
     static constexpr int kBatchMs = 500;
     ProgramTable &m_table;
+    // Every batch goes to the file the first one went to.
+    StorePin m_pin;
     std::vector<std::pair<int, ProgramTable::FieldValues>> m_pending;
     std::optional<std::pair<int, QString>> m_refusal;
     QElapsedTimer m_since;
@@ -173,4 +177,5 @@ void StoreUploadedRegisters(TransferSteps &steps, ProgramTable &table, UnitKind 
     };
     steps.flush = [held](bool final) { return held->flush(final); };
     steps.storeRefusal = [held](int reg) { return held->refusal(reg); };
+    steps.storesGone = [held] { return held->gone(); };
 }

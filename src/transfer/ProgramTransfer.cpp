@@ -3,6 +3,7 @@
 #include "link/LineOwner.h"
 #include "platform/AppInfo.h"
 #include "platform/MSComm.h"
+#include "program/ProgramTable.h"
 #include "shared/NumberText.h"
 #include "shared/RefusalText.h"
 #include "shared/Shared.h"
@@ -120,7 +121,7 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
                 refused = steps.storeRefusal(reg);
         }
         if (!refused.isEmpty())
-            MsgBox(RegisterNotStoredText(axis, from, reg, refused));
+            MsgBox(RegisterNotStoredText(axis, from, reg, refused, steps.storesGone ? steps.storesGone() : QString()));
         else if (end == TransferEnd::Failed)
             MsgBox(why.isEmpty() ? RegisterErrorText(axis, reg) : RegisterErrorText(axis, reg) + u'\n' + why);
         if (view)
@@ -267,9 +268,12 @@ QString rangeText(int axis, int from, int to)
 QString TransferLedger::HoldsText(bool download) const
 {
     QStringList done, unsure, left;
+    int doneCount = 0;
     for (const Part &p : m_parts) {
-        if (p.doneTo >= p.from)
+        if (p.doneTo >= p.from) {
             done << rangeText(p.axis, p.from, p.doneTo);
+            doneCount += p.doneTo - p.from + 1;
+        }
         int next = std::max(p.from, p.doneTo + 1);
         // A register written without its echo may hold either word.
         if (download && p.unanswered && next <= p.to) {
@@ -278,6 +282,14 @@ QString TransferLedger::HoldsText(bool download) const
         }
         if (next <= p.to)
             left << rangeText(p.axis, next, p.to);
+    }
+    // Read into a file that is no longer under its name: stored nowhere the
+    // program reads.
+    if (const QString gone = download ? QString() : storesGone(); !gone.isEmpty()) {
+        if (done.isEmpty())
+            return gone + QStringLiteral(": nothing read was stored.");
+        return gone + QStringLiteral(": %1 %2 written to a file that has gone.")
+                          .arg(done.join(QStringLiteral(", ")), doneCount == 1 ? "was" : "were");
     }
     const QString unsureText =
         unsure.isEmpty() ? QString()
@@ -317,16 +329,39 @@ bool TransferLedger::Whole() const
            && std::all_of(m_parts.begin(), m_parts.end(), [](const Part &p) { return p.ran && p.doneTo >= p.to; });
 }
 
-std::optional<ClosingMessage> TransferLedger::ClosingAfterParameters(std::optional<ClosingMessage> closing,
-                                                                     bool download) const
+std::optional<ClosingMessage> TransferLedger::Closing(std::optional<ClosingMessage> closing, bool download,
+                                                      bool afterParameters) const
 {
-    if (Whole())
+    const bool gone = !download && !storesGone().isEmpty();
+    if ((Whole() && !gone) || (m_parts.empty() && !afterParameters))
         return closing;
-    const QString holds = HoldsTextAfterParameters(download);
+    const QString holds = afterParameters ? HoldsTextAfterParameters(download) : HoldsText(download);
+    // Read whole, but into a file that has gone: no completion to tell.
+    if (Whole())
+        closing.reset();
     if (!closing)
         return ClosingMessage{holds, kUnitTitle, MsgIcon::Exclamation};
     closing->text += u'\n' + holds;
     return closing;
+}
+
+void TransferLedger::StoresInto(ProgramTable &table)
+{
+    m_pin = std::make_shared<StorePin>(table);
+    m_gone.clear();
+}
+
+void TransferLedger::EndStores()
+{
+    if (!m_pin)
+        return;
+    m_gone = m_pin->Gone();
+    m_pin.reset();
+}
+
+QString TransferLedger::storesGone() const
+{
+    return m_pin ? m_pin->Gone() : m_gone;
 }
 
 int DownloadResultCode(const TransferOutcome &outcome, int from, int to)
@@ -367,7 +402,7 @@ QString RegisterErrorText(int axis, int reg)
                             : QStringLiteral("ERROR :: ") + letter + QStringLiteral(" axis / Reg No.") + SignedForm(reg);
 }
 
-QString RegisterNotStoredText(int axis, int from, int reg, const QString &why)
+QString RegisterNotStoredText(int axis, int from, int reg, const QString &why, const QString &gone)
 {
     const QString letter = AxisLetter(axis);
     if (letter.isEmpty())
@@ -375,6 +410,11 @@ QString RegisterNotStoredText(int axis, int from, int reg, const QString &why)
     QString kept;
     if (reg <= from)
         kept = QStringLiteral("Nothing read of the %1 axis was stored.").arg(letter);
+    else if (!gone.isEmpty() && reg == from + 1)
+        kept = QStringLiteral("Reg No.%1 of the %2 axis was written to a file that has gone.").arg(SignedForm(from), letter);
+    else if (!gone.isEmpty())
+        kept = QStringLiteral("Reg No.%1 to %2 of the %3 axis were written to a file that has gone.")
+                   .arg(SignedForm(from), QString::number(reg - 1), letter);
     else if (reg == from + 1)
         kept = QStringLiteral("Reg No.%1 of the %2 axis is stored; the rest is not.").arg(SignedForm(from), letter);
     else

@@ -29,8 +29,12 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class ProgramTable;
+class StorePin;
 
 // A download refused before its first register: the first register that
 // cannot be sent (axis 0 X .. 3 U), why (the encoder's reason; empty for a
@@ -91,6 +95,10 @@ struct TransferSteps {
     // failure text, since the line did its part. Empty (or no function): the
     // register was not kept for another reason, told as a failure at it.
     std::function<QString(int reg)> storeRefusal;
+    // Why what `store` and `flush` kept so far is not where the program
+    // reads (the file it went to was removed, moved or replaced), naming the
+    // file; empty while it is. Empty (or no function): it is.
+    std::function<QString()> storesGone;
     // Mismatches sent again without asking before the operator is asked.
     int silentResends = 2;
     // The longest wait for one answer, in ms.
@@ -177,12 +185,26 @@ public:
     // Whether every range planned ran to its last register (none planned:
     // no).
     bool Whole() const;
-    // How the program part of an "All" entry ends: `closing` as it is when
-    // it went whole; else with HoldsTextAfterParameters below it, or that
-    // text alone when the part closes without a message of its own (an
-    // upload's failure, told at its register; a window closed unstarted).
-    std::optional<ClosingMessage> ClosingAfterParameters(std::optional<ClosingMessage> closing,
-                                                         bool download) const;
+    // How the transfer closes: `closing` (its message by the result code)
+    // as it is when every range planned went whole (and, read, stays where
+    // the program reads); else with what the unit or the table now holds
+    // below it (HoldsText, or HoldsTextAfterParameters for the program part
+    // of an "All" entry), or that text alone when the transfer closes
+    // without a message of its own (an upload's failure, told at its
+    // register; an "All" window closed unstarted). Nothing planned, and no
+    // "All" entry: `closing` as it is.
+    std::optional<ClosingMessage> Closing(std::optional<ClosingMessage> closing, bool download,
+                                          bool afterParameters) const;
+
+    // An upload's registers are stored into `table`: from now until
+    // EndStores() they all go to the file the first of them goes to
+    // (StorePin), and once that file is no longer under its name the texts
+    // say they were written to a file that has gone, never that they are
+    // stored.
+    void StoresInto(ProgramTable &table);
+    // The transfer has ended: the table's stores follow its name again;
+    // whether those made stay where the program reads is kept for the texts.
+    void EndStores();
 
 private:
     struct Part {
@@ -192,6 +214,10 @@ private:
         bool unanswered = false;   // the register after doneTo went out unanswered
     };
     std::vector<Part> m_parts;
+    std::shared_ptr<StorePin> m_pin;
+    QString m_gone;   // what EndStores found
+
+    QString storesGone() const;
 };
 
 // ---- result codes (TransferResult)
@@ -215,8 +241,10 @@ QString RegisterCaption(int axis, int reg);
 QString RegisterErrorText(int axis, int reg);
 // An upload of `axis` from register `from` stopped at `reg`, read but refused
 // by the database for `why` (which names the file and SQLite's reason): what
-// was read but not stored, why, and what of the axis is stored.
-QString RegisterNotStoredText(int axis, int from, int reg, const QString &why);
+// was read but not stored, why, and what of the axis is stored; when the
+// file the registers before went to is gone from its name (`gone` says so),
+// that they went to a file that has gone.
+QString RegisterNotStoredText(int axis, int from, int reg, const QString &why, const QString &gone = {});
 // A refused download: RegisterErrorText of its first register, the reason
 // below it, then how many more cannot be sent and `outcome`, what was and
 // was not sent: a download that follows another part of a chain (the

@@ -418,12 +418,15 @@ void TransferWindow::Start_botton_Click()
     }
     for (const TransferJob &job : jobs)
         m_ledger.Plan(job.axis - 1, job.from, job.to);
+    if (!Downloads())
+        m_ledger.StoresInto(m_table);
     LoadMsgPrgDoUp(ProgressCaption())->show();
     for (const TransferJob &job : jobs) {
         g.TransferResult = TransferAxis(job.axis, job.from, job.to);
         if (StopsAt(g.TransferResult))
             break;
     }
+    m_ledger.EndStores();
     AfterTransfer();
     UnloadMsgPrgDoUp();
     m_running = false;
@@ -469,10 +472,7 @@ QString TransferWindow::DoneText() const
 
 std::optional<ClosingMessage> TransferWindow::closingMessage(std::optional<int> result) const
 {
-    std::optional<ClosingMessage> closing = result ? Closing(*result) : std::nullopt;
-    if (!m_afterParameters)
-        return closing;
-    return m_ledger.ClosingAfterParameters(std::move(closing), Downloads());
+    return m_ledger.Closing(result ? Closing(*result) : std::nullopt, Downloads(), m_afterParameters);
 }
 
 void TransferWindow::finish(std::optional<ClosingMessage> closing)

@@ -160,8 +160,9 @@ private:
     // Takes the line for the window, when it is free.
     void holdLine();
     // The message the window closes with: Closing(result), or none when
-    // nothing was started; the program part of an "All" entry adds what of
-    // the entry went unless it went whole.
+    // nothing was started; a transfer that did not go whole adds what the
+    // unit or the table now holds (the program part of an "All" entry, what
+    // of the entry went).
     std::optional<ClosingMessage> closingMessage(std::optional<int> result) const;
     // Gives the line and the monitor back, shows the closing message,
     // unloads the window.

@@ -457,9 +457,12 @@ void TestParamExchange::noReply()
             axes << a;
             letters << letter(a);
         }
+    // Then what the unit or the tables now hold.
     QString told = "Error is Time Out of Cominucation!!";
     if (download)
         told += u'\n' + SetLinesText({}, letters);
+    else
+        told += "\nThe parameters read before it ended are in the tables; the others keep what they held.";
     QCOMPARE(m_dialogs->texts(), QStringList{told});
     QCOMPARE(linesUpToMarker(unit), expectedLines(axisCount, download, axes).mid(0, failAt + 1));
     checkEndState();

@@ -199,6 +199,8 @@ void TestParamRoad::unitStopsAnswering_data()
         << 2 << false << QStringList{"--silent-after", "4"} << 4 << false;
     QTest::newRow("2-axis download, line closed at the mode words")
         << 2 << true << QStringList{"--hangup-after", "1"} << 1 << true;
+    QTest::newRow("4-axis upload, line closed in the numeric group, at the line's pace")
+        << 4 << false << QStringList{"--pace", "--hangup-after", "20"} << 20 << true;
 }
 
 void TestParamRoad::unitStopsAnswering()
@@ -220,11 +222,16 @@ void TestParamRoad::unitStopsAnswering()
     QCOMPARE(result, ParamTransferResult::NoReply);
     const QString closedText = LineClosedMessage(QStringLiteral("Com1 = ") + sim.devicePath());
     QCOMPARE(m_dialogs->texts().size(), 1);
-    // A download adds that none of its axes took its new parameters.
+    // Then what the unit or the tables hold: a download adds that none of
+    // its axes took its new parameters, an upload that the tables hold the
+    // parameters read before it stopped.
     QStringList letters;
     for (int a = 0; a < model; ++a)
         letters << letter(a);
-    const QString setLines = download ? u'\n' + SetLinesText({}, letters) : QString();
+    const QString setLines =
+        u'\n' + (download ? SetLinesText({}, letters)
+                          : QStringLiteral("The parameters read before it ended are in the tables; the others keep "
+                                           "what they held."));
     if (closed) {
         QVERIFY2(m_dialogs->texts()[0].startsWith(closedText + u':'), qPrintable(m_dialogs->texts()[0]));
         QVERIFY2(m_dialogs->texts()[0].endsWith(setLines), qPrintable(m_dialogs->texts()[0]));

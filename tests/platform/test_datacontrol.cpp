@@ -82,9 +82,17 @@ private slots:
     void refusalEndsWithItsCause();
     void replacedByAnotherShape();
     void markChangesWithOthersOnly();
+    void transactionNotCommittedToAFileGone_data();
+    void transactionNotCommittedToAFileGone();
+    void pinnedStoresStayInOneFile_data();
+    void pinnedStoresStayInOneFile();
 
 private:
     QString open(DataControl &d);
+    // Does `cause` to the file under m_path: "removed", "moved" (renamed to
+    // `aside`), "moved back" (from `aside`), "replaced" (a copy of it with
+    // record 4 changed is renamed over it).
+    void leaveName(const QString &cause, const QString &aside);
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
 };
@@ -634,6 +642,137 @@ void TestDataControl::markChangesWithOthersOnly()
     }
     QVERIFY(d.Mark() == replaced);
     QCOMPARE(d.ReadAll()[3][2], QStringLiteral("copied"));
+}
+
+void TestDataControl::leaveName(const QString &cause, const QString &aside)
+{
+    if (cause == u"removed") {
+        QVERIFY(QFile::remove(m_path));
+    } else if (cause == u"moved") {
+        QVERIFY(QFile::rename(m_path, aside));
+    } else if (cause == u"moved back") {
+        QVERIFY(QFile::rename(aside, m_path));
+    } else if (cause == u"replaced") {
+        StoreElsewhere(m_path, {"UPDATE Prog SET Note = 'theirs' WHERE Pos = 4"}, true);
+    } else {
+        QFAIL("no such cause");
+    }
+}
+
+void TestDataControl::transactionNotCommittedToAFileGone_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("lastStore");   // after the transaction's last store, else between two
+    QTest::addColumn<QString>("told");
+    QTest::newRow("removed between two stores") << "removed" << false << "prog.sqlite no longer exists";
+    QTest::newRow("moved away before the commit") << "moved" << true << "prog.sqlite no longer exists";
+    QTest::newRow("replaced between two stores") << "replaced" << false << "prog.sqlite was replaced by another file";
+    QTest::newRow("replaced before the commit") << "replaced" << true << "prog.sqlite was replaced by another file";
+}
+
+// A file that leaves its name while a transaction stores into it would
+// take the commit where the program never reads it again: the transaction
+// is refused with that cause and nothing of it is kept, neither in the file
+// that left nor in one put under the name. The next store opens what then
+// stands under the name, or refuses with its own cause.
+void TestDataControl::transactionNotCommittedToAFileGone()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, lastStore);
+    QFETCH(QString, told);
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    DataControl d;
+    QCOMPARE(open(d), QString());
+    const QString aside = m_dir->filePath(QStringLiteral("aside.sqlite"));
+
+    const bool committed = d.InTransaction([&] {
+        if (!d.StoreFields(1, {{1, QStringLiteral("ABS")}}))
+            return false;
+        if (!lastStore)
+            leaveName(cause, aside);
+        const bool stored = d.StoreFields(2, {{1, QStringLiteral("INC")}});
+        if (lastStore)
+            leaveName(cause, aside);
+        return stored;
+    });
+    QVERIFY(!committed);
+    QVERIFY2(d.ErrorText().contains(told), qPrintable(d.ErrorText()));
+    const QString stored = QStringLiteral("SELECT \"X-axis\" FROM Prog WHERE Pos IN (1, 2) ORDER BY Pos");
+    if (cause == u"moved")
+        QCOMPARE(RawQuery(aside, stored), (QStringList{"", ""}));
+    if (cause == u"replaced")
+        QCOMPARE(RawQuery(m_path, stored), (QStringList{"", ""}));
+
+    const bool next = d.StoreFields(3, {{1, QStringLiteral("END")}});
+    QCOMPARE(next, cause == u"replaced");
+    if (next)
+        QCOMPARE(RawQuery(m_path, QStringLiteral("SELECT \"X-axis\" || Note FROM Prog WHERE Pos > 2 ORDER BY Pos")),
+                 (QStringList{"END", "theirs"}));
+    else
+        QVERIFY2(d.ErrorText().contains(QStringLiteral("prog.sqlite cannot be used: it does not exist")),
+                 qPrintable(d.ErrorText()));
+    QCOMPARE(QFile::exists(m_path), cause == u"replaced");
+}
+
+void TestDataControl::pinnedStoresStayInOneFile_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("storedFirst");   // a store went before the cause
+    QTest::addColumn<QString>("gone");       // what the pin says; empty: the stores are where the program reads
+    QTest::newRow("removed") << "removed" << true << "prog.sqlite no longer exists";
+    QTest::newRow("moved away") << "moved" << true << "prog.sqlite no longer exists";
+    QTest::newRow("replaced") << "replaced" << true << "prog.sqlite was replaced by another file";
+    // Nothing was stored yet: the first store fixes the file.
+    QTest::newRow("replaced before the first store") << "replaced" << false << "";
+}
+
+// Stores pinned to one file (an upload's, one commit after another): once
+// the file they went to has left its name they are told as gone, and the
+// next pinned store is refused with that cause rather than go to what now
+// stands there; the same file put back under its name is taken again.
+// Unpinned, stores follow the name again.
+void TestDataControl::pinnedStoresStayInOneFile()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, storedFirst);
+    QFETCH(QString, gone);
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    DataControl d;
+    QCOMPARE(open(d), QString());
+    const QString aside = m_dir->filePath(QStringLiteral("aside.sqlite"));
+    d.PinStores();
+    d.PinStores();   // pins nest
+    QCOMPARE(d.PinnedFileGone(), QString());
+    if (storedFirst)
+        QVERIFY(d.StoreFields(1, {{1, QStringLiteral("ABS")}}));
+    leaveName(cause, aside);
+    QVERIFY2(d.PinnedFileGone().contains(gone) && d.PinnedFileGone().isEmpty() == gone.isEmpty(),
+             qPrintable(d.PinnedFileGone()));
+
+    const bool stored = d.InTransaction([&] { return d.StoreFields(2, {{1, QStringLiteral("INC")}}); });
+    QCOMPARE(stored, gone.isEmpty());
+    if (!stored)
+        QVERIFY2(d.ErrorText().contains(gone), qPrintable(d.ErrorText()));
+    QCOMPARE(d.StoreFields(3, {{1, QStringLiteral("END")}}), gone.isEmpty());
+    if (cause == u"replaced")
+        QCOMPARE(RawQuery(m_path, QStringLiteral("SELECT \"X-axis\" FROM Prog WHERE Pos IN (2, 3) ORDER BY Pos")),
+                 (gone.isEmpty() ? QStringList{"INC", "END"} : QStringList{"", ""}));
+    if (cause == u"moved") {
+        leaveName(QStringLiteral("moved back"), aside);
+        QCOMPARE(d.PinnedFileGone(), QString());
+        QVERIFY2(d.StoreFields(3, {{1, QStringLiteral("END")}}), qPrintable(d.ErrorText()));
+        leaveName(cause, aside);
+    }
+
+    d.UnpinStores();
+    QVERIFY(!d.PinnedFileGone().isEmpty() || gone.isEmpty());
+    d.UnpinStores();
+    QCOMPARE(d.PinnedFileGone(), QString());
+    // Unpinned: a replaced file takes the store; a missing one refuses it.
+    const bool next = d.StoreFields(2, {{1, QStringLiteral("INC")}});
+    QCOMPARE(next, cause == u"replaced");
+    if (!next)
+        QVERIFY2(d.ErrorText().contains(QStringLiteral("it does not exist")), qPrintable(d.ErrorText()));
 }
 
 QTEST_MAIN(TestDataControl)

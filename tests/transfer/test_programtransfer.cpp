@@ -80,6 +80,8 @@ private slots:
     void cmdAnalyze();
     void ledger_data();
     void ledger();
+    void ledgerClosing_data();
+    void ledgerClosing();
     void resultCodes_data();
     void resultCodes();
 
@@ -479,6 +481,65 @@ void TestProgramTransfer::ledger()
         ledger.Ran(p.axis, out);
     }
     QCOMPARE(ledger.HoldsText(download), holds);
+}
+
+void TestProgramTransfer::ledgerClosing_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QString>("ran");          // of X 0..9: "done", "cancelled R", "failed R", "" (nothing planned)
+    QTest::addColumn<bool>("afterParameters"); // the program part of an "All" entry
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("told");         // empty: no message
+
+    const QString sentTo4 = QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 3; it keeps its old "
+                                           "program in X axis Reg No. 4 to 9.");
+    const QString readTo2 = QStringLiteral("The program table holds what was read from the unit in X axis Reg No. 0 "
+                                           "to 2; it keeps what it held in X axis Reg No. 3 to 9.");
+    const QString paramsWent = QStringLiteral("The parameters went to the unit and it took them.\n");
+    QTest::newRow("download whole") << true << "done" << false << 10 << "Download Complete!!";
+    QTest::newRow("download cancelled") << true << "cancelled 4" << false << 9999 << "Cancel!\n" + sentTo4;
+    QTest::newRow("download failed") << true << "failed 4" << false << 2005 << "Download Error!!\n" + sentTo4;
+    QTest::newRow("upload whole") << false << "done" << false << 0 << "Upload Complete!!";
+    QTest::newRow("upload cancelled") << false << "cancelled 3" << false << 9999 << "Cancel!\n" + readTo2;
+    // The failure itself was told at its register: what the table holds
+    // comes alone.
+    QTest::newRow("upload failed") << false << "failed 3" << false << 2004 << readTo2;
+    QTest::newRow("port closed, nothing planned") << true << "" << false << 5000 << "The port is not open.";
+    QTest::newRow("All, download cancelled") << true << "cancelled 4" << true << 9999
+                                             << "Cancel!\n" + paramsWent + sentTo4;
+    QTest::newRow("All, window closed unstarted")
+        << true << "" << true << -1
+        << paramsWent + QStringLiteral("The program was not sent: the unit keeps its program as it was.");
+}
+
+// How a transfer closes: the closing message by its result as it is when
+// everything went; else what the unit or the table holds below it, or alone.
+void TestProgramTransfer::ledgerClosing()
+{
+    QFETCH(bool, download);
+    QFETCH(QString, ran);
+    QFETCH(bool, afterParameters);
+    QFETCH(int, code);
+    QFETCH(QString, told);
+    TransferLedger ledger;
+    if (!ran.isEmpty()) {
+        ledger.Plan(0, 0, 9);
+        const QStringList words = ran.split(u' ');
+        TransferOutcome out;
+        out.end = words[0] == u"done" ? TransferEnd::Done
+                  : words[0] == u"failed" ? TransferEnd::Failed
+                                          : TransferEnd::Cancelled;
+        out.reg = words.size() > 1 ? words[1].toInt() : 9;
+        ledger.Ran(0, out);
+    }
+    const std::optional<ClosingMessage> own =
+        code < 0 ? std::nullopt : download ? DownloadClosing(code) : UploadClosing(code);
+    const std::optional<ClosingMessage> closing = ledger.Closing(own, download, afterParameters);
+    QCOMPARE(closing.has_value(), !told.isEmpty());
+    if (!closing)
+        return;
+    QCOMPARE(closing->text, told);
+    QCOMPARE(closing->title, own ? own->title : kUnitTitle);
 }
 
 // ---- against the simulated unit ----------------------------------------------

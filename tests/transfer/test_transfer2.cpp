@@ -405,7 +405,9 @@ void TestTransfer2::echoMismatch_data()
         << QStringList{} << QList<MsgResult>{} << 2 << QStringList{"Download Complete!!"};
     QTest::newRow("Retry grants two more resends, Cancel and Yes leave")
         << QStringList{"--corrupt-echo"} << QList<MsgResult>{MsgResult::Retry, MsgResult::Cancel, MsgResult::Yes} << 6
-        << QStringList{question, question, "Exit DownLoad Program!", "Cancel!"};
+        << QStringList{question, question, "Exit DownLoad Program!",
+                       "Cancel!\nX axis Reg No. 0 was sent, but no matching echo came back; the unit keeps its old "
+                       "program in X axis Reg No. 1 to 53."};
 }
 
 void TestTransfer2::echoMismatch()
@@ -445,11 +447,17 @@ void TestTransfer2::timeOut_data()
     QTest::addColumn<bool>("strayAnswer");
     QTest::addColumn<QStringList>("dialogs");
 
-    const QStringList leave{"Exit DownLoad Program!", "Cancel!"};
     const QString silent = QStringLiteral("\rThe unit did not answer within 0.3 seconds.");
+    // Cancel and Yes: "Cancel!" and what the unit or the table now holds.
     QTest::newRow("download") << true << false
-                              << QStringList{"Send data ->IXS X0,C0000000\r\rRecv data -> " + silent} + leave;
-    QTest::newRow("upload") << false << false << QStringList{"Send data ->IXR X0\r\rRecv data -> " + silent} + leave;
+                              << QStringList{"Send data ->IXS X0,C0000000\r\rRecv data -> " + silent,
+                                             "Exit DownLoad Program!",
+                                             "Cancel!\nX axis Reg No. 0 was sent, but no matching echo came back; the "
+                                             "unit keeps its old program in X axis Reg No. 1 to 53, Y axis Reg No. 0 "
+                                             "to 53."};
+    QTest::newRow("upload") << false << false
+                            << QStringList{"Send data ->IXR X0\r\rRecv data -> " + silent, "Exit DownLoad Program!",
+                                           "Cancel!\nThe program was not read: the program table is as it was."};
     QTest::newRow("upload, an answer of another register is not taken")
         << false << true
         << QStringList{"Send data ->IXR X0\r\rRecv data -> \rThe unit did not answer within 2 seconds.",
@@ -544,7 +552,13 @@ void TestTransfer2::cancel()
 
     const QStringList rx = rig.received();
     QCOMPARE(rx, (download ? writes('X') : reads('X')).mid(0, 6));
-    QCOMPARE(rig.dialogs.texts(), QStringList{"Cancel!"});
+    const QString holds =
+        download ? QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 4; X axis Reg No. 5 was sent, "
+                                  "but no matching echo came back; it keeps its old program in X axis Reg No. 6 to 53, "
+                                  "Y axis Reg No. 0 to 53.")
+                 : QStringLiteral("The program table holds what was read from the unit in X axis Reg No. 0 to 4; it "
+                                  "keeps what it held in X axis Reg No. 5 to 53, Y axis Reg No. 0 to 53.");
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Cancel!\n" + holds});
     QCOMPARE(g.TransferResult, 9999);
     if (!download) {
         for (int reg = 0; reg < 5; ++reg)
@@ -580,17 +594,21 @@ void TestTransfer2::failures_data()
                        "-8388608 to 8388607 pulses the unit takes.\nNothing was sent.",
                        "Download Error!!"}
         << 2008;
+    // After the failure, what the table now holds.
+    const QString holds = QStringLiteral("The program table holds what was read from the unit in X axis Reg No. 0 "
+                                         "to 2; it keeps what it held in X axis Reg No. 3 to 53, Y axis Reg No. 0 to 53.");
     QTest::newRow("upload, a word that does not decode")
-        << false << "word" << QStringList{"ERROR :: X axis / Reg No. 3"} << 2004;
+        << false << "word" << QStringList{"ERROR :: X axis / Reg No. 3", holds} << 2004;
     // "<file>": the program database's path. A refused store is no line fault.
     QTest::newRow("upload, the database refuses a register")
         << false << "database"
         << QStringList{"X axis : Reg No. 3 was read from the unit but cannot be stored:\nThe database file <file> "
                        "cannot be written.\nSQLite: register locked\nReg No. 0 to 2 of the X axis are stored; the "
-                       "rest is not."}
+                       "rest is not.",
+                       holds}
         << 2004;
     QTest::newRow("upload, the line hangs up")
-        << false << "hangup" << QStringList{"ERROR :: X axis / Reg No. 3"} << 2004;
+        << false << "hangup" << QStringList{"ERROR :: X axis / Reg No. 3", holds} << 2004;
 }
 
 // The failure names its axis and register; nothing of Y travels; a
@@ -669,15 +687,17 @@ void TestTransfer2::allChains_data()
     QTest::newRow("2-axis, DownLoad All, parameters time out")
         << UnitKind::TwoAxis << true << "silent"
         << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y"}) + "\nThe program was not sent."};
+    const QString partRead =
+        QStringLiteral("\nThe parameters read before it ended are in the tables; the others keep what they held.");
     QTest::newRow("2-axis, UpLoad ALL, parameters time out")
-        << UnitKind::TwoAxis << false << "silent" << QStringList{timeOut + "\nThe program was not read."};
+        << UnitKind::TwoAxis << false << "silent" << QStringList{timeOut + partRead + "\nThe program was not read."};
     QTest::newRow("2-axis, DownLoad All, a value refused")
         << UnitKind::TwoAxis << true << "value"
         << QStringList{"Bad Setting.\nY axis, RAT holds \"abc\" (not one number).\n"
                        "Nothing was sent: neither the parameters nor the program."};
     QTest::newRow("4-axis, DownLoad All") << UnitKind::FourAxis << true << "" << QStringList{};
     QTest::newRow("4-axis, UpLoad ALL, parameters time out")
-        << UnitKind::FourAxis << false << "silent" << QStringList{timeOut + "\nThe program was not read."};
+        << UnitKind::FourAxis << false << "silent" << QStringList{timeOut + partRead + "\nThe program was not read."};
     QTest::newRow("4-axis, DownLoad All, parameters time out")
         << UnitKind::FourAxis << true << "silent"
         << QStringList{timeOut + u'\n' + SetLinesText({}, {"X", "Y", "Z", "U"}) + "\nThe program was not sent."};

@@ -19,6 +19,7 @@
 #include "platform/AppInfo.h"
 #include "platform/MSComm.h"
 #include "platform/frmMessage.h"
+#include "program/ProgramTable.h"
 #include "program/frmPrgEdit.h"
 #include "program/frmPrgEdit2.h"
 #include "shared/Shared.h"
@@ -30,6 +31,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -252,6 +254,10 @@ private slots:
     void closeDuringParameterTransfer();
     void lineHangsUp_data();
     void lineHangsUp();
+    void unitFallsSilentMidTransfer_data();
+    void unitFallsSilentMidTransfer();
+    void databaseGoneDuringUpload_data();
+    void databaseGoneDuringUpload();
     void timeOutQuestion_data();
     void timeOutQuestion();
     void secondTransferRefused_data();
@@ -474,9 +480,12 @@ void TestTransferEnds::closeDuringParameterTransfer()
     SetEndProgramHook(programEnds);
     rig.dialogs.answer(MsgResult::Yes);
     int lines = 0;
+    QString holdsMidway;   // what the running transfer says it has left, asked while it runs
     rig.sim->watchLog([&](const QString &line) {
-        if (line.startsWith(u"RX ") && ++lines == 5)
+        if (line.startsWith(u"RX ") && ++lines == 5) {
+            holdsMidway = TransferHoldsText();
             m.mnufileitem[7]->trigger();
+        }
     });
     if (chain)
         (download ? m.mnuZT260DoAll : m.mnuZT260UpAll)->trigger();
@@ -490,6 +499,7 @@ void TestTransferEnds::closeDuringParameterTransfer()
              (QStringList{name + QStringLiteral(" is running.\nEnd it and close the program?\n"
                                                 "(No: it goes on to its end, and the program stays open.)"),
                           name + QStringLiteral(" was ended to close the program.\n") + holds}));
+    QCOMPARE(holdsMidway, holds);
     const QStringList rx = rig.received();
     QVERIFY2(rx.size() >= 5 && !rx.contains(lastLine), qPrintable(rx.join(u'|')));
     QVERIFY(!rx.join(u' ').contains(QStringLiteral("SET")));
@@ -502,15 +512,21 @@ void TestTransferEnds::lineHangsUp_data()
     QTest::addColumn<bool>("download");
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("2-axis, download") << UnitKind::TwoAxis << true << QStringList{"Download Error!!"};
-    QTest::newRow("2-axis, upload") << UnitKind::TwoAxis << false << QStringList{};
-    QTest::newRow("4-axis, download") << UnitKind::FourAxis << true << QStringList{"Download Error!!"};
-    QTest::newRow("4-axis, upload") << UnitKind::FourAxis << false << QStringList{};
+    // Register 3 went out as the line closed: the unit may or may not hold it.
+    const QString sent = QStringLiteral("Download Error!!\nThe unit holds the new program in X axis Reg No. 0 to 2; "
+                                        "X axis Reg No. 3 was sent, but no matching echo came back; it keeps its old "
+                                        "program in X axis Reg No. 4 to %1.");
+    const QString read = QStringLiteral("The program table holds what was read from the unit in X axis Reg No. 0 to "
+                                        "2; it keeps what it held in X axis Reg No. 3 to %1.");
+    QTest::newRow("2-axis, download") << UnitKind::TwoAxis << true << QStringList{sent.arg(53)};
+    QTest::newRow("2-axis, upload") << UnitKind::TwoAxis << false << QStringList{read.arg(53)};
+    QTest::newRow("4-axis, download") << UnitKind::FourAxis << true << QStringList{sent.arg(9)};
+    QTest::newRow("4-axis, upload") << UnitKind::FourAxis << false << QStringList{read.arg(9)};
 }
 
 // The line hangs up at register 3: the message names the register and, on
 // the lines below, that the line closed, with the device and the hang-up as
-// the reason.
+// the reason; then what the unit or the table now holds.
 void TestTransferEnds::lineHangsUp()
 {
     QFETCH(UnitKind, kind);
@@ -534,6 +550,168 @@ void TestTransferEnds::lineHangsUp()
     if (!download)
         QCOMPARE(storedX(rig, 4), jumps(3) << QStringLiteral(","));
     QVERIFY(!LineHeld());
+}
+
+void TestTransferEnds::unitFallsSilentMidTransfer_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<bool>("download");
+    QTest::newRow("2-axis download") << UnitKind::TwoAxis << true;
+    QTest::newRow("2-axis upload") << UnitKind::TwoAxis << false;
+    QTest::newRow("4-axis download") << UnitKind::FourAxis << true;
+    QTest::newRow("4-axis upload") << UnitKind::FourAxis << false;
+}
+
+// At the line's pace the unit answers registers 0 to 19 of X and then no
+// more: the time-out is asked, Cancel and Yes to "Exit DownLoad Program!"
+// end the transfer, and "Cancel!" is followed by what the unit or the table
+// now holds, which is what it holds.
+void TestTransferEnds::unitFallsSilentMidTransfer()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(bool, download);
+    TransferRig rig(kind);
+    constexpr int answered = 20;
+    QVERIFY(rig.connect({"--pace", "--silent-after", QString::number(answered)}));
+    const int last = lastOf(kind);
+    if (download) {
+        loadMoves(rig, last);
+        for (int reg = 0; reg <= last; ++reg)
+            QVERIFY(rig.put(reg, 0, {"JMP", QString::number(reg), "", "", ""}));
+    } else {
+        loadJumps(rig, last + 1);
+        for (int reg = 0; reg <= last; ++reg)
+            QVERIFY(rig.put(reg, 0, {"INC", "1", "", "", ""}));
+    }
+    QVERIFY(rig.sim->sync());
+    rig.dialogs.answer(MsgResult::Cancel);
+    rig.dialogs.answer(MsgResult::Yes);
+
+    transferX(rig, download, last);
+
+    const QString holds =
+        download ? QStringLiteral("The unit holds the new program in X axis Reg No. 0 to %1; X axis Reg No. %2 was sent, "
+                                  "but no matching echo came back; it keeps its old program in X axis Reg No. %3 to %4.")
+                       .arg(answered - 1)
+                       .arg(answered)
+                       .arg(answered + 1)
+                       .arg(last)
+                 : QStringLiteral("The program table holds what was read from the unit in X axis Reg No. 0 to %1; it "
+                                  "keeps what it held in X axis Reg No. %2 to %3.")
+                       .arg(answered - 1)
+                       .arg(answered)
+                       .arg(last);
+    const QStringList texts = rig.dialogs.texts();
+    QCOMPARE(texts.size(), 3);
+    QVERIFY2(texts[0].endsWith(QStringLiteral("The unit did not answer within 3 seconds.")), qPrintable(texts[0]));
+    QCOMPARE(texts.mid(1), (QStringList{"Exit DownLoad Program!", "Cancel!\n" + holds}));
+    QCOMPARE(rig.dialogs.shown().last().title, QStringLiteral("ZT260A/ZT460A"));
+    QCOMPARE(g.TransferResult, kResultCancelled);
+    QCOMPARE(rig.received().size(), answered + 1);
+    if (download) {
+        for (int reg = 0; reg <= last; ++reg)
+            if (reg != answered)
+                QCOMPARE(rig.sim->registerWord('X', reg),
+                         std::optional<quint32>(reg < answered ? 0xC1000000u + quint32(reg) : 0xBB8u));
+    } else {
+        QCOMPARE(storedX(rig, last + 1), jumps(answered) + QStringList(last + 1 - answered, QStringLiteral("INC,1")));
+    }
+    QVERIFY(!LineHeld());
+}
+
+void TestTransferEnds::databaseGoneDuringUpload_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<QString>("cause");
+    for (UnitKind kind : {UnitKind::TwoAxis, UnitKind::FourAxis})
+        for (const char *cause : {"removed", "moved", "replaced"})
+            QTest::addRow("%s, %s", kind == UnitKind::TwoAxis ? "2-axis" : "4-axis", cause)
+                << kind << QString::fromLatin1(cause);
+}
+
+// The program database leaves its name while an upload of X stores into
+// it, once some registers are committed: removed, moved away, or replaced
+// by another file renamed over it. Nothing is told as stored: the registers
+// committed before are told as written to a file that has gone, the next
+// register is refused with the cause, and nothing goes into a file put
+// under the name. The next store opens what then stands under the name, or
+// refuses with its cause.
+void TestTransferEnds::databaseGoneDuringUpload()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(QString, cause);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect({"--pace"}));
+    const int last = lastOf(kind);
+    loadJumps(rig, last + 1);
+    QVERIFY(rig.sim->sync());
+    const QString path = rig.table.FilePath();
+    const QString name = QDir::toNativeSeparators(path);
+    const QString aside = rig.home.file(QStringLiteral("aside.sqlite"));
+    const QString other = rig.home.file(QStringLiteral("other.sqlite"));
+    QVERIFY(QFile::copy(path, other));   // the program as it was: empty
+    const QString table = ProgramTableName(kind);
+    const QString jmpCount = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE X_CMD = 'JMP'").arg(table);
+
+    // Once a first batch is in the file, it leaves its name.
+    int committed = -1;
+    rig.sim->watchLog([&](const QString &line) {
+        if (committed >= 0 || !line.startsWith(u"RX "))
+            return;
+        const int n = RawQuery(path, jmpCount).value(0).toInt();
+        if (n == 0)
+            return;
+        committed = n;
+        if (cause == u"removed") {
+            QVERIFY(QFile::remove(path));
+        } else if (cause == u"moved") {
+            QVERIFY(QFile::rename(path, aside));
+        } else {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(other, path));
+        }
+    });
+    transferX(rig, false, last);
+    rig.sim->watchLog({});
+    QVERIFY(committed > 0 && committed <= last);
+
+    const QString gone = cause == u"replaced" ? QStringLiteral("The database file %1 was replaced by another file").arg(name)
+                                              : QStringLiteral("The database file %1 no longer exists").arg(name);
+    const QString range = committed == 1 ? QStringLiteral("Reg No. 0") : QStringLiteral("Reg No. 0 to %1").arg(committed - 1);
+    const QStringList told{
+        QStringLiteral("X axis : Reg No. %1 was read from the unit but cannot be stored:\n%2.\n%3 of the X axis %4 "
+                       "written to a file that has gone.")
+            .arg(committed)
+            .arg(gone, range, committed == 1 ? QStringLiteral("was") : QStringLiteral("were")),
+        QStringLiteral("%1: X axis %2 %3 written to a file that has gone.")
+            .arg(gone, range, committed == 1 ? QStringLiteral("was") : QStringLiteral("were"))};
+    QCOMPARE(rig.dialogs.texts(), told);
+    QVERIFY(!rig.dialogs.texts().join(u'\n').contains(QStringLiteral("stored;")));
+    QCOMPARE(g.TransferResult, committed + kResultErrorBase);
+    QVERIFY(!LineHeld());
+
+    // What the files hold is what was told: the registers went to the file
+    // that left the name; none went to the one put there.
+    if (cause == u"moved")
+        QCOMPARE(RawQuery(aside, jmpCount), QStringList{QString::number(committed)});
+    if (cause == u"replaced")
+        QCOMPARE(RawQuery(path, jmpCount), QStringList{"0"});
+    QCOMPARE(QFile::exists(path), cause == u"replaced");
+
+    // The next store: into the file now under the name, or refused with
+    // its cause (and no file made in its place).
+    const bool stored = rig.put(0, 0, {"END", "", "", "", ""});
+    QCOMPARE(stored, cause == u"replaced");
+    if (!stored)
+        QVERIFY2(rig.table.ErrorText().contains(QStringLiteral("it does not exist")), qPrintable(rig.table.ErrorText()));
+    QCOMPARE(QFile::exists(path), cause == u"replaced");
+    if (cause != u"replaced")
+        return;
+    QCOMPARE(RawQuery(path, QStringLiteral("SELECT X_CMD FROM %1 WHERE Pos = 0").arg(table)), QStringList{"END"});
+    rig.dialogs.clear();
+    transferX(rig, false, last);
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Upload Complete!!"});
+    QCOMPARE(storedX(rig, last + 1), jumps(last + 1));
 }
 
 void TestTransferEnds::timeOutQuestion_data()

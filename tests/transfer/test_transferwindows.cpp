@@ -532,13 +532,33 @@ void TestTransferWindows::cancelWays()
     watch.stop();
 
     QVERIFY(acted);
-    QCOMPARE(m_rig->dialogs.texts(), QStringList{"Cancel!"});
     QCOMPARE(m_rig->dialogs.shown().first().title, QStringLiteral("ZT260A/ZT460A"));
     QCOMPARE(g.TransferResult, kResultCancelled);
     const QStringList rx = m_rig->received();
     QCOMPARE(int(rx.filter(QRegularExpression(QStringLiteral("^PRX"))).size()), 3);
-    const qsizetype y = rx.filter(QRegularExpression(QStringLiteral("^PRY"))).size();
+    const int y = int(rx.filter(QRegularExpression(QStringLiteral("^PRY"))).size());
     QVERIFY2(y >= 1 && y < 300, qPrintable(QString::number(y)));
+    // "Cancel!", then what the unit or the table holds: X whole, Y up to the
+    // register cancelled in its wait (the last one sent, unanswered) or
+    // before it went out; Z as it was.
+    auto told = [&](bool inFlight) {
+        const int done = inFlight ? y - 1 : y;
+        const QString doneY = done > 0 ? QStringLiteral(", Y axis Reg No. 0") + (done > 1 ? QStringLiteral(" to %1").arg(done - 1) : QString())
+                                       : QString();
+        const int next = download && inFlight ? done + 1 : done;
+        const QString unsure = download && inFlight
+                                   ? QStringLiteral("; Y axis Reg No. %1 was sent, but no matching echo came back").arg(done)
+                                   : QString();
+        return (download ? QStringLiteral("Cancel!\nThe unit holds the new program in X axis Reg No. 0 to 2%1%2; it "
+                                          "keeps its old program in Y axis Reg No. %3 to 299, Z axis Reg No. 0 to 2.")
+                         : QStringLiteral("Cancel!\nThe program table holds what was read from the unit in X axis Reg "
+                                          "No. 0 to 2%1%2; it keeps what it held in Y axis Reg No. %3 to 299, Z axis "
+                                          "Reg No. 0 to 2."))
+            .arg(doneY, unsure)
+            .arg(next);
+    };
+    QVERIFY2(m_rig->dialogs.texts() == QStringList{told(true)} || m_rig->dialogs.texts() == QStringList{told(false)},
+             qPrintable(m_rig->dialogs.texts().join(u'|')));
     QVERIFY(rx.filter(QRegularExpression(QStringLiteral("^PR[ZU]"))).isEmpty());
     // The upload's stores are shown in an open editor even after a cancel.
     QCOMPARE(refresh.count(), download ? 0 : 1);
@@ -566,10 +586,12 @@ void TestTransferWindows::failureStopsLaterAxes()
     w->Start_botton->click();
 
     QCOMPARE(m_rig->dialogs.texts(),
-             QStringList{"Y axis : Reg No. 1 was read from the unit but cannot be stored:\nThe database file "
+             (QStringList{"Y axis : Reg No. 1 was read from the unit but cannot be stored:\nThe database file "
                          + QDir::toNativeSeparators(m_rig->table.FilePath())
                          + " cannot be written.\nSQLite: register locked\nReg No. 0 of the Y axis is stored; "
-                           "the rest is not."});
+                           "the rest is not.",
+                         "The program table holds what was read from the unit in X axis Reg No. 0 to 2, Y axis Reg "
+                         "No. 0; it keeps what it held in Y axis Reg No. 1 to 2, Z axis Reg No. 0 to 2."}));
     QCOMPARE(g.TransferResult, 2002);
     const QStringList rx = m_rig->received();
     QCOMPARE(int(rx.filter(QRegularExpression(QStringLiteral("^PRX"))).size()), 3);
