@@ -140,7 +140,18 @@ void frmMain::CloseProgramUnasked()
     // The transfer ends after the register in flight; should it not (a
     // wait that never comes back), the program still ends, storing what was
     // read and telling what the transfer left.
-    QTimer::singleShot(kUnaskedCloseLimitMs, this, [this] { finishClose(); });
+    QTimer::singleShot(kUnaskedCloseLimitMs, this, [this] {
+        transferLeft();
+        finishClose();
+    });
+}
+
+void frmMain::transferLeft()
+{
+    // What a transfer read is stored before it is told.
+    RunBeforeProgramEndWork();
+    if (const QString left = TransferLeftText(); !left.isEmpty())
+        MsgBox(left, MsgButtons::Ok, {}, MsgIcon::Information);
 }
 
 void frmMain::finishClose()
@@ -155,6 +166,9 @@ void frmMain::finishClose()
 
 void frmMain::ProcessExits()
 {
+    // Closed by its own road, the program has done all this already.
+    if (m_settingsSaved)
+        return;
     // No event loop is left: the stops go straight to the line, which is
     // still open.
     if (MSComm1->PortOpen())
@@ -162,12 +176,8 @@ void frmMain::ProcessExits()
             if (WriteStop(stop.writes))
                 m_motion.Went(stop);
     SetNobodyToAnswer(true);
-    // What a transfer read is stored before it is told.
-    RunBeforeProgramEndWork();
-    if (const QString left = TransferLeftText(); !left.isEmpty())
-        MsgBox(left, MsgButtons::Ok, {}, MsgIcon::Information);
-    if (!m_settingsSaved)
-        writeSettings();
+    transferLeft();
+    writeSettings();
 }
 
 frmMain::~frmMain()

@@ -405,6 +405,9 @@ private:
     bool m_closingUnasked = false;
     bool m_settingsSaved = false;   // written at closing (or could not be)
     void finishClose();
+    // A transfer the program ends with no time left for it to end as its
+    // Cancel does: what it read is stored, what it left told.
+    void transferLeft();
     bool writeSettings();
     bool m_lastKnown = false;
     void showLastKnown(bool lastKnown);

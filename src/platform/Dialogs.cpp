@@ -152,6 +152,9 @@ void toErrorOutput(const QString &text, const QString &title)
 void SetNobodyToAnswer(bool nobody)
 {
     nobodyAnswers = nobody;
+    // A box already waiting would wait for nobody.
+    if (nobody)
+        CloseWaitingBoxes();
 }
 
 bool NobodyToAnswer()

@@ -79,7 +79,8 @@ bool MayWaitOrTell();
 // Nobody is there to answer: the program closes unattended (a signal asked
 // it to end). From now on no box is shown: what it says is written to the
 // error output, under its title, and a question gets its cancelling answer
-// (what closing its box answers) at once.
+// (what closing its box answers) at once; a box already waiting is closed
+// with that answer.
 void SetNobodyToAnswer(bool nobody);
 bool NobodyToAnswer();
 

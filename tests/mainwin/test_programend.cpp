@@ -15,6 +15,7 @@
 
 #include "ManualRig.h"
 #include "RawSql.h"
+#include "transfer/TransferRig.h"
 #include "ScriptedDialogs.h"
 #include "UnitSim.h"
 #include "Waits.h"
@@ -29,6 +30,7 @@
 #include "platform/EventPump.h"
 #include "platform/MSComm.h"
 #include "platform/RuntimeFolder.h"
+#include "platform/StopReach.h"
 #include "shared/Shared.h"
 #include "transfer/frmRecvPrg.h"
 #include "transfer/frmSendPrg.h"
@@ -37,9 +39,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -307,6 +308,7 @@ private slots:
 
     void signalClosesAsFileExit_data();
     void signalClosesAsFileExit();
+    void signalWhileATransferAsks();
     void signalEndsATransferAsCancel_data();
     void signalEndsATransferAsCancel();
     void displayGone_data();
@@ -510,6 +512,48 @@ void TestProgramEnd::signalClosesAsFileExit()
         QCOMPARE(lines.value(51).trimmed(), QByteArray("\"1000\""));
     // Nothing was asked: no box came after the start-up's own.
     QVERIFY2(!run.output.mid(run.output.indexOf("ACTED\n")).contains("box: "), run.output.constData());
+}
+
+// A signal comes while a transfer's own question waits on the screen (the
+// unit fell silent): nobody will answer it, so it closes with its
+// cancelling answer, the transfer ends as its Cancel does and the program
+// ends, what was read stored.
+void TestProgramEnd::signalWhileATransferAsks()
+{
+    TransferRig rig(UnitKind::TwoAxis);
+    QVERIFY(rig.connect({"--silent-after", "20"}));
+    loadJumps(*rig.sim, 53);
+    QVERIFY(rig.sim->sync());
+    rig.main->ProgramReplyTimeoutMs = 300;
+    SetDialogs(nullptr);   // the program's own boxes, waiting on the screen
+    static bool ended = false;
+    ended = false;
+    SetEndProgramHook([] { ended = true; });
+    QString asked;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(WaitingBox());
+        if (!box || !asked.isEmpty())
+            return;
+        asked = box->text();
+        rig.main->CloseProgramUnasked();
+    });
+    hand.start(10);
+    rig.main->mnuZT260UpProgitem[1]->trigger();
+    hand.stop();
+    QVERIFY2(asked.contains(u"did not answer"), qPrintable(asked));
+    QVERIFY(ended);
+    QVERIFY(WaitingBox() == nullptr);
+    QCOMPARE(g.TransferResult, 9999);
+    // What was read before the unit fell silent is in the table, the rest as it was.
+    const QStringList stored = storedX(rig.table.FilePath(), QStringLiteral("2"), 53);
+    int done = 0;
+    while (done < stored.size() && stored[done] == QStringLiteral("JMP,%1").arg(done))
+        ++done;
+    // The unit answered twenty lines: registers 0 to 19.
+    QCOMPARE(done, 20);
+    for (int reg = done; reg < stored.size(); ++reg)
+        QCOMPARE(stored[reg], QStringLiteral(","));
 }
 
 void TestProgramEnd::signalEndsATransferAsCancel_data()
