@@ -232,9 +232,6 @@ void frmMain::TellStopNotSent(const QString &what)
     // next stop. It stays until the line is opened or used again.
     m_lineRefusal = StopNotSentText(what, MSComm1->PortOpen());
     showErrorMessage();
-    // Closing with nobody at the window: the error output says it.
-    if (NobodyToAnswer())
-        MsgBox(m_lineRefusal, MsgButtons::Ok, QStringLiteral("Error Message"), MsgIcon::Critical);
 }
 
 void frmMain::StopAllStarted()

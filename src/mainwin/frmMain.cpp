@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 frmMain *mainWindow = nullptr;
 
@@ -160,8 +162,28 @@ void frmMain::finishClose()
     // anything else, then nothing typed is dropped without a word: it is
     // stored, or its refusal says why.
     StopAllStarted();
+    tellStopsLeft();
     StoreOpenEntries();
     SaveSettings();
+}
+
+void frmMain::tellStopsLeft()
+{
+    // A stop the line did not take: the program ends, the axis may move on.
+    const QList<OwedStop> left = m_motion.StopsOwed();
+    if (left.isEmpty())
+        return;
+    QStringList lines;
+    QList<int> axes;
+    for (const OwedStop &stop : left) {
+        lines << StopNotSentText(stop.what, MSComm1->PortOpen());
+        for (int a : stop.axes)
+            if (!axes.contains(a))
+                axes << a;
+    }
+    std::sort(axes.begin(), axes.end());
+    lines << MovingWhenLineWentText(axes);
+    MsgBox(lines.join(u'\n'), MsgButtons::Ok, QStringLiteral("Error Message"), MsgIcon::Exclamation);
 }
 
 void frmMain::ProcessExits()
@@ -176,6 +198,7 @@ void frmMain::ProcessExits()
             if (WriteStop(stop.writes))
                 m_motion.Went(stop);
     SetNobodyToAnswer(true);
+    tellStopsLeft();
     transferLeft();
     writeSettings();
 }

@@ -408,6 +408,8 @@ private:
     // A transfer the program ends with no time left for it to end as its
     // Cancel does: what it read is stored, what it left told.
     void transferLeft();
+    // The stops the line did not take at the end, and what may move on.
+    void tellStopsLeft();
     bool writeSettings();
     bool m_lastKnown = false;
     void showLastKnown(bool lastKnown);

@@ -305,6 +305,8 @@ private slots:
     void stopsOwedAtEveryEnd_data();
     void stopsOwedAtEveryEnd();
     void endedMotionIsNotStoppedAgain();
+    void stopsTheLineDidNotTake_data();
+    void stopsTheLineDidNotTake();
 
     void signalClosesAsFileExit_data();
     void signalClosesAsFileExit();
@@ -467,6 +469,47 @@ void TestProgramEnd::endedMotionIsNotStoppedAgain()
     QCOMPARE(sim.rxLines(), QStringList());
 }
 
+void TestProgramEnd::stopsTheLineDidNotTake_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::newRow("File > Exit") << int(Road::FileExit);
+    QTest::newRow("close box") << int(Road::CloseBox);
+    QTest::newRow("window manager") << int(Road::WindowManager);
+}
+
+// The line went under a jog and a home search: the program still ends, and
+// says which stops did not go out and what may move on.
+void TestProgramEnd::stopsTheLineDidNotTake()
+{
+    QFETCH(int, road);
+    ManualRig rig(QStringLiteral("4"));
+    frmMain *w = rig.w;
+    w->manualSpeedBox(0)->setText(QStringLiteral("1000"));
+    SetOption(w->Option11, true);
+    SetOption(w->Option2, true);
+    w->JogSW_Press(0);
+    w->JogSW_Release(0);
+    w->HomeAxisZ->setChecked(true);
+    w->HomeStarSW->click();
+    QVERIFY(rig.wire().endsWith(QStringLiteral("JOG +X|HOM Z |")));
+    rig.pty.hangUp();
+    // The line's closing told first, in its own box.
+    QVERIFY(WaitUntil([&] { return !w->MSComm1->PortOpen() && !rig.dialogs.shown().isEmpty(); }, kEventWaitMs)
+            == WaitResult::Done);
+    rig.dialogs.clear();
+    static int ends = 0;
+    ends = 0;
+    SetEndProgramHook([] { ++ends; });
+    leave(w, Road(road));
+    QCOMPARE(ends, 1);
+    QCOMPARE(rig.dialogs.texts(),
+             QStringList{QStringLiteral("X STOP was not sent: the port is not open.\n"
+                                        "Home search Stop for Z was not sent: the port is not open.\n"
+                                        "X and Z were moving when the line went: they may still be moving; stop them "
+                                        "at the machine.")});
+    QVERIFY(QFile::exists(SettingsFilePath()));
+}
+
 void TestProgramEnd::signalClosesAsFileExit_data()
 {
     QTest::addColumn<int>("signal");
@@ -481,6 +524,8 @@ void TestProgramEnd::signalClosesAsFileExit_data()
                 << sig << model << "jog" << "JOG +X" << "STO X";
         }
     QTest::newRow("SIGTERM, 4-axis, preset jog") << SIGTERM << "4" << "preset" << "PIC 100000" << "STO X";
+    // The line hangs up first: the stop cannot go out, and the error output says so.
+    QTest::newRow("SIGTERM, 4-axis, continuous jog, line gone") << SIGTERM << "4" << "jog" << "JOG +X" << "";
     QTest::newRow("SIGTERM, 4-axis, home search") << SIGTERM << "4" << "home" << "HOM X " << "OGE X";
 }
 
@@ -497,21 +542,34 @@ void TestProgramEnd::signalClosesAsFileExit()
     QVERIFY(run.start(action));
     QVERIFY(run.sim.waitForRx(motion));
     QVERIFY(!QFile::exists(run.settingsFile()));
+    if (stop.isEmpty()) {
+        run.sim.control(QStringLiteral("hangup"));
+        QVERIFY(run.sim.waitForLog([](const QString &l) { return l == u"HANGUP"; }));
+    }
     run.signal(signal);
     QVERIFY(run.ended());
     QCOMPARE(run.child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.child.exitCode(), 0);
-    QVERIFY(run.sim.waitForRx(stop));
-    const QStringList rx = run.sim.rxLines();
-    QVERIFY(rx.lastIndexOf(stop) > rx.lastIndexOf(motion));
+    if (stop.isEmpty()) {
+        QVERIFY2(run.errorOutput().contains(QStringLiteral(
+                     "Error Message: X STOP was not sent: the port is not open.\nX was moving when the line went: it "
+                     "may still be moving; stop it at the machine.\n")),
+                 qPrintable(run.errorOutput()));
+    } else {
+        QVERIFY(run.sim.waitForRx(stop));
+        const QStringList rx = run.sim.rxLines();
+        QVERIFY(rx.lastIndexOf(stop) > rx.lastIndexOf(motion));
+    }
     // The settings were saved, the X speed typed for the jog with them.
     QFile settings(run.settingsFile());
     QVERIFY(settings.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = settings.readAll().split('\n');
     if (action != u"home")
         QCOMPARE(lines.value(51).trimmed(), QByteArray("\"1000\""));
-    // Nothing was asked: no box came after the start-up's own.
-    QVERIFY2(!run.output.mid(run.output.indexOf("ACTED\n")).contains("box: "), run.output.constData());
+    // Nothing was asked: no box came after the start-up's own (but the
+    // line's closing, told as it closed).
+    const QByteArray after = run.output.mid(run.output.indexOf("ACTED\n"));
+    QCOMPARE(after.count("box: "), after.count("box: The line to the unit was closed."));
 }
 
 // A signal comes while a transfer's own question waits on the screen (the
