@@ -21,6 +21,17 @@ bool endAsked = false;
 std::function<void()> closeAfterEnd;
 bool endQuestionOpen = false;
 
+// The running transfer ends as its Cancel ends it; `close` runs once it has told how.
+void endRunningTransfer(const std::function<void()> &close)
+{
+    endAsked = true;
+    closeAfterEnd = close;
+    if (endWhenAsked) {
+        const auto end = endWhenAsked;
+        end();
+    }
+}
+
 QString idleHolder()
 {
     return idleHolderName ? idleHolderName() : QString();
@@ -129,14 +140,24 @@ bool EndTransferBeforeClosing(const std::function<void()> &close, const std::fun
                     close();
                     return;
                 }
-                endAsked = true;
-                closeAfterEnd = close;
-                if (endWhenAsked) {
-                    const auto end = endWhenAsked;
-                    end();
-                }
+                endRunningTransfer(close);
             });
     return false;
+}
+
+bool EndTransferUnasked(const std::function<void()> &close)
+{
+    if (!TransferRunning())
+        return true;
+    endRunningTransfer(close);
+    return false;
+}
+
+QString TransferLeftText()
+{
+    if (!TransferRunning())
+        return {};
+    return TransferEndedText(runningName(), holdsReport ? holdsReport() : QString());
 }
 
 bool TransferEndAsked()

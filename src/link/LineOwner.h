@@ -111,6 +111,15 @@ bool MayChangeTransferData(const QString &outcome = QStringLiteral("nothing was 
 // `close` runs. True when no transfer runs: the caller closes now; false:
 // not now (`close` may follow).
 bool EndTransferBeforeClosing(const std::function<void()> &close, const std::function<void()> &closing = {});
+// The same without a question, when nobody is there to answer (a signal
+// ends the program): a running transfer ends as its Cancel ends it, tells
+// what the unit or the tables now hold, and then `close` runs. True when no
+// transfer runs: the caller closes now.
+bool EndTransferUnasked(const std::function<void()> &close);
+// What the running transfer has done so far, in the words of that ending
+// (TransferEndedText), for a program that ends with no event loop left to
+// finish it; empty when no transfer runs.
+QString TransferLeftText();
 // Whether the operator asked the running transfer to end: its loops end it
 // before their next command (the one in flight finished and kept).
 bool TransferEndAsked();

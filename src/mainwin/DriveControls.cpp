@@ -95,6 +95,7 @@ void frmMain::PrgStart_Click()
                     MSComm1->Output(startCommand("IDX", a, RegNo));
                     IndexActive[a] = 1;
                 }
+                m_motion.Started(a, Motion::IndexDrive, Link->StatusAsked());
             } else {
                 continue;
             }
@@ -113,6 +114,8 @@ void frmMain::PrgStep_Click()
         if (!ticked(prgAxisBox(a)))
             continue;
         MSComm1->Output(AxisCommand("PSP", a));
+        // A paused drive runs one register: Stop pauses it again.
+        m_steppedSincePause[size_t(a)] = true;
         DoEvents();
         if (ProgramStarted[a] == 0) {
             MSComm1->Output(startCommand("PRG", a, RegNo));
@@ -134,12 +137,12 @@ void frmMain::ProgramStartWritten(int axis)
 void frmMain::PrgStop_Click()
 {
     // Whichever drive kind is chosen now, every drive of a ticked axis that
-    // may be moving is paused: one the unit reports running, and one started
+    // may be moving is paused: one the unit reports running, one started
     // here that it has not reported yet (the monitor may not have asked, or
-    // a transfer keeps it from asking) and whose end was not sent. All the
-    // pauses go out first; only then is each paused drive asked about, one
-    // at a time, with the monitor polling: no question holds back another
-    // axis's pause.
+    // a transfer keeps it from asking) and whose end was not sent, and one
+    // a Step set running since its pause. All the pauses go out first; only
+    // then is each drive that was paused before asked about, one at a time,
+    // with the monitor polling: no question holds back another axis's pause.
     QStringList axes;
     for (int a = 0; a < unitAxes(); ++a)
         if (ticked(prgAxisBox(a)))
@@ -158,21 +161,32 @@ void frmMain::PrgStop_Click()
         // A pause and an end both halt the axis: like its STOP they go out
         // whatever holds the line.
         StopWrite write(*MSComm1, true);
-        auto pause = [&](int a, const char *mnemonic, int16_t &pausedFlag, bool index) {
-            if (pausedFlag != 0)
-                paused.push_back({a, index});
-            else if (WriteStop({AxisCommand(mnemonic, a)}))
+        // `runs`: set running since it was paused, by a Step.
+        auto pause = [&](int a, const char *mnemonic, int16_t &pausedFlag, bool index, bool runs) {
+            const bool wasPaused = pausedFlag != 0;
+            if (!wasPaused || runs) {
+                if (!WriteStop({AxisCommand(mnemonic, a)})) {
+                    if (!notSent.contains(AxisLetter(a)))
+                        notSent << AxisLetter(a);
+                    return;
+                }
                 pausedFlag = 1;
-            else if (!notSent.contains(AxisLetter(a)))
-                notSent << AxisLetter(a);
+                if (index)
+                    m_motion.Stopped(a, Motion::IndexDrive);
+                else
+                    m_steppedSincePause[size_t(a)] = false;
+            }
+            if (wasPaused)
+                paused.push_back({a, index});
         };
         for (int a = 0; a < unitAxes(); ++a) {
             if (!ticked(prgAxisBox(a)))
                 continue;
-            if (ProgramActive[a] == 1 || ProgramUnreported[a] == 1)
-                pause(a, "PST", ProgramPaused[a], false);
+            const bool stepped = m_steppedSincePause[size_t(a)];
+            if (ProgramActive[a] == 1 || ProgramUnreported[a] == 1 || stepped)
+                pause(a, "PST", ProgramPaused[a], false, stepped);
             if (IndexActive[a] == 1)
-                pause(a, "IST", IndexPaused[a], true);
+                pause(a, "IST", IndexPaused[a], true, false);
         }
     }
     if (!notSent.isEmpty())
@@ -196,10 +210,12 @@ void frmMain::PrgStop_Click()
             if (index) {
                 IndexPaused[a] = 0;
                 IndexActive[a] = 0;
+                m_motion.Stopped(a, Motion::IndexDrive);
             } else {
                 ProgramPaused[a] = 0;
                 ProgramActive[a] = 0;
                 ProgramUnreported[a] = 0;
+                m_steppedSincePause[size_t(a)] = false;
                 // The drive still counts as started until the monitor's end
                 // check has ended it for the PC too; that check must come
                 // even when no tick saw the drive running, or a Step would
@@ -258,13 +274,13 @@ void frmMain::UpDown5_Change()
 // ---- home search
 
 namespace {
-QStringList tickedHomeAxes(const frmMain *w)
+QList<int> tickedHomeAxes(const frmMain *w)
 {
-    QStringList letters;
+    QList<int> axes;
     for (int a = 0; a < unitAxes(); ++a)
         if (ticked(w->homeAxisBox(a)))
-            letters << AxisLetter(a);
-    return letters;
+            axes << a;
+    return axes;
 }
 } // namespace
 
@@ -273,17 +289,21 @@ void frmMain::HomeStarSW_Click()
     if (!MSComm1->PortOpen() || !MayWriteOrTell(LineUser::Manual))
         return;
     MonitorHold pause;
-    MSComm1->Output(QStringLiteral("HOM "));
-    for (const QString &letter : tickedHomeAxes(this))
-        MSComm1->Output(letter);
-    MSComm1->Output(QStringLiteral(" "));
-    MSComm1->Output(QStringLiteral("\r"));
+    bool written = MSComm1->Output(QStringLiteral("HOM ")) == MSComm::NoError;
+    const QList<int> axes = tickedHomeAxes(this);
+    for (int a : axes)
+        written = MSComm1->Output(AxisLetter(a)) == MSComm::NoError && written;
+    written = MSComm1->Output(QStringLiteral(" ")) == MSComm::NoError && written;
+    written = MSComm1->Output(QStringLiteral("\r")) == MSComm::NoError && written;
+    // A home search runs until it ends or its Stop goes out: every end of
+    // the program stops it.
+    if (written)
+        for (int a : axes)
+            m_motion.Started(a, Motion::Home, Link->StatusAsked());
 }
 
 void frmMain::Command6_Click()
 {
     // A stop: it goes out whatever owns the line, and leaves the monitor alone.
-    const QStringList axes = tickedHomeAxes(this);
-    SendStop(StopName(kHomeStopName, axes),
-             QStringList{QStringLiteral("OGE ")} + axes + QStringList{QStringLiteral("\r")}, StopPause::None);
+    SendOwedStop(HomeStop(tickedHomeAxes(this)), StopPause::None);
 }

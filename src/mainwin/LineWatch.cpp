@@ -4,6 +4,7 @@
 
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
+#include "mainwin/MotionLedger.h"
 #include "params/ParamExchange.h"
 #include "shared/Shared.h"
 #include "transfer/frmRecvPrg.h"
@@ -41,7 +42,7 @@ void SilenceWatch::idle()
 }
 
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal,
-                         const QString &jogRefusal)
+                         const QString &jogRefusal, const QString &moving)
 {
     QStringList lines;
     switch (trouble) {
@@ -49,7 +50,7 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
     case LineTrouble::NoReply: lines << QStringLiteral("No reply from the unit."); break;
     case LineTrouble::Closed: lines << LineClosedMessage(); break;
     }
-    for (const QString &text : {refusal, jogRefusal, unitMessage})
+    for (const QString &text : {moving, refusal, jogRefusal, unitMessage})
         if (!text.isEmpty())
             lines << text;
     return lines.join(u'\n');
@@ -111,5 +112,7 @@ QList<QStringList> ErrorMessageParts()
     QStringList troubles;
     for (LineTrouble trouble : {LineTrouble::None, LineTrouble::NoReply, LineTrouble::Closed})
         troubles << ErrorMessageText(trouble, {}, {}, {});
-    return {troubles, refusals, jogRefusals, conditions};
+    // What may still move when the line went: one axis, or all four.
+    const QStringList moving{QString(), MovingWhenLineWentText({0}), MovingWhenLineWentText({0, 1, 2, 3})};
+    return {troubles, moving, refusals, jogRefusals, conditions};
 }

@@ -35,12 +35,13 @@ private:
 
 enum class LineTrouble { None, NoReply, Closed };
 
-// The display's text: the line's trouble first, then a command refused for
-// the line's sake, then the jogs refused for the jog's own sake (no Jog
-// Mode, no speed to move at; JogRefusal.h), then the unit's own limit or
-// alarm message (the last one known), so that none hides another.
+// The display's text: the line's trouble first, with what may still be
+// moving out of reach (`moving`), then a command refused for the line's
+// sake, then the jogs refused for the jog's own sake (no Jog Mode, no speed
+// to move at; JogRefusal.h), then the unit's own limit or alarm message (the
+// last one known), so that none hides another.
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal = {},
-                         const QString &jogRefusal = {});
+                         const QString &jogRefusal = {}, const QString &moving = {});
 
 // What a command refused for the line's sake did not do, as the display
 // ends the refusal.
@@ -63,8 +64,8 @@ QString StopNotSentText(const QString &what, bool portOpen);
 QString UnitConditionText(int16_t status, int axis);
 
 // Every text the display can be given, each at its longest, in the parts
-// ErrorMessageText stacks: the troubles of the line, the refusals (for a
-// running transfer, or naming the transfer window that keeps the line, and
-// the stops not sent), the jog refusals and the limit or alarm
-// messages; each part holds the empty text too.
+// ErrorMessageText stacks: the troubles of the line, what may still move,
+// the refusals (for a running transfer, or naming the transfer window that
+// keeps the line, and the stops not sent), the jog refusals and the limit or
+// alarm messages; each part holds the empty text too.
 QList<QStringList> ErrorMessageParts();

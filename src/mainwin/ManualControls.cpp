@@ -169,12 +169,12 @@ void frmMain::JogSW_Press(int index)
     MonitorHold pause;
     if (speed)
         writeJogSpeed(axis, *speed);
-    if (count) {
-        MSComm1->Output(QLatin1String(kPresetHeads[index]) + QString::number(*count) + u'\r');
-    } else if (MSComm1->Output(QLatin1String(kJogLines[index]) + u'\r') == MSComm::NoError) {
-        // It runs until a stop of the axis goes out; closing sends one.
-        m_jogUnstopped[size_t(axis)] = true;
-    }
+    const QString line = count ? QLatin1String(kPresetHeads[index]) + QString::number(*count) + u'\r'
+                               : QLatin1String(kJogLines[index]) + u'\r';
+    // A jog runs until a stop of the axis goes out, a preset jog until it
+    // has gone its way: every end of the program stops either.
+    if (MSComm1->Output(line) == MSComm::NoError)
+        m_motion.Started(axis, count ? Motion::Preset : Motion::Jog, Link->StatusAsked());
 }
 
 void frmMain::JogSW_Release(int index)
@@ -204,11 +204,15 @@ bool frmMain::SendAxisStop(int axis, bool dropInput)
 {
     if (!validAxis(axis))
         return false;
-    const bool sent = SendStop(QStringLiteral("%1 STOP").arg(AxisLetter(axis)), {AxisCommand("STO", axis)},
-                               dropInput ? StopPause::MonitorAndInput : StopPause::Monitor);
-    if (sent)
-        m_jogUnstopped[size_t(axis)] = false;
-    return sent;
+    return SendOwedStop(AxisStop(axis), dropInput ? StopPause::MonitorAndInput : StopPause::Monitor);
+}
+
+bool frmMain::SendOwedStop(const OwedStop &stop, StopPause pause)
+{
+    if (!SendStop(stop.what, stop.writes, pause))
+        return false;
+    m_motion.Went(stop);
+    return true;
 }
 
 bool frmMain::SendStop(const QString &what, const QStringList &writes, StopPause pause)
@@ -242,15 +246,14 @@ void frmMain::TellStopNotSent(const QString &what)
     showErrorMessage();
 }
 
-void frmMain::StopHeldMotion()
+void frmMain::StopAllStarted()
 {
-    // A press still held ends with its stop; a jog that runs until stopped
-    // gets one. The line is still open here.
+    // A press still held ends with its stop (a Scan jog's release); then
+    // whatever still runs gets its stop. The line is still open here.
     if (m_manualEvents)
         m_manualEvents->presses()->letGo();
-    for (int axis = 0; axis < kAxes; ++axis)
-        if (m_jogUnstopped[size_t(axis)])
-            SendAxisStop(axis, false);
+    for (const OwedStop &stop : m_motion.StopsOwed())
+        SendOwedStop(stop, StopPause::None);
 }
 
 void frmMain::CLEAR_SW_Click(int axis)

@@ -98,6 +98,7 @@ void frmMain::EndFinishedDrives()
         MSComm1->Output(QStringLiteral("EDP ") + AxisLetter(axis) + u'\r');
         ProgramPaused[axis] = 0;
         ProgramStarted[axis] = 0;
+        m_steppedSincePause[size_t(axis)] = false;
         QLineEdit *box = registerBox(axis);
         box->clear();
         box->repaint();

@@ -1,6 +1,8 @@
 #include "mainwin/ProgramStart.h"
 
+#include "mainwin/frmMain.h"
 #include "mainwin/frmTopTitle.h"
+#include "platform/EndSignals.h"
 #include "platform/AppInfo.h"
 #include "platform/FolderClaim.h"
 
@@ -19,6 +21,19 @@ bool StartProgram(const QStringList &arguments)
         return false;
     // The program ends from the main window (it saves its settings first).
     QApplication::setQuitOnLastWindowClosed(false);
+    // A signal closes it as File > Exit does, without a question; before
+    // the main window there is nothing to stop or save.
+    WatchEndSignals([](int) {
+        if (frmMain *main = MainWindow())
+            main->CloseProgramUnasked();
+        else
+            EndProgram();
+    });
+    // Ended by Qt (its display gone), with no event loop left to close.
+    AtProcessExit([] {
+        if (frmMain *main = MainWindow())
+            main->ProcessExits();
+    });
     auto *title = new frmTopTitle;
     title->Form_Load();
     return true;

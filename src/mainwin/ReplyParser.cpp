@@ -27,6 +27,7 @@ void writeBox(QLineEdit *box, const QString &text)
 
 void frmMain::ShowSpeeds(const AxisWords &speeds)
 {
+    m_motion.SpeedsReported(speeds);
     // A field that does not convert leaves its box as it was.
     for (int axis = 0; axis < kAxes; ++axis)
         if (const auto v = speeds[size_t(axis)])

@@ -25,6 +25,7 @@ void frmMain::connectLink()
 void frmMain::UnitReplied()
 {
     m_silence.replied();
+    showLastKnown(false);
     if (m_lineTrouble == LineTrouble::NoReply)
         SetLineTrouble(LineTrouble::None);
 }
@@ -41,6 +42,8 @@ void frmMain::LineClosedUnder()
         return;
     // Told once the receive event is over, not in the middle of whatever
     // handler was writing when the device went away.
-    const QString text = LineClosedMessage(MSComm1->FailureDetail());
+    QString text = LineClosedMessage(MSComm1->FailureDetail());
+    if (!m_movingWhenLost.isEmpty())
+        text += u'\n' + m_movingWhenLost;
     QTimer::singleShot(0, this, [text] { MsgBox(text, MsgButtons::Ok, QStringLiteral("Error Message")); });
 }

@@ -135,21 +135,30 @@ void frmMain::collectSettingFlags()
         f[20 + i] = mnuComItem[i]->isChecked() ? 1 : 0;
 }
 
-void frmMain::SaveSettings()
+bool frmMain::writeSettings()
 {
+    m_settingsSaved = true;
     collectSettingFlags();
     // A file that could not be read at start is not written over: what it
     // holds is unknown. The operator was told so then.
-    if (!settingsUnreadable) {
-        const bool previous = QFileInfo(SettingsFilePath()).isFile();
-        QString error;
-        // A damaged file read at start is kept beside the new one; should that
-        // fail, the old file stays as it is.
-        if ((settingsDamaged && !KeepSettingsBackup(&error))
-            || !WriteSettingsFile(SettingsLines(Timer1->interval()), &error))
-            MsgBox(SettingsNotSavedText(error, previous), MsgButtons::Ok, QStringLiteral("Error Message"),
-                   MsgIcon::Critical);
+    if (settingsUnreadable)
+        return false;
+    const bool previous = QFileInfo(SettingsFilePath()).isFile();
+    QString error;
+    // A damaged file read at start is kept beside the new one; should that
+    // fail, the old file stays as it is.
+    if ((settingsDamaged && !KeepSettingsBackup(&error))
+        || !WriteSettingsFile(SettingsLines(Timer1->interval()), &error)) {
+        MsgBox(SettingsNotSavedText(error, previous), MsgButtons::Ok, QStringLiteral("Error Message"),
+               MsgIcon::Critical);
+        return false;
     }
+    return true;
+}
+
+void frmMain::SaveSettings()
+{
+    writeSettings();
     if (MSComm1->PortOpen())
         MSComm1->setPortOpen(false);
     EndProgram();

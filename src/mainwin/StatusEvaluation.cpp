@@ -8,11 +8,15 @@
 #include "shared/Shared.h"
 
 #include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
 
 void frmMain::EvaluateStatus(const QString &line)
 {
     const bool fourAxis = CurrentUnitKind() == UnitKind::FourAxis;
     const StatusFields f = LocateStatusFields(line, fourAxis);
+    m_motion.StatusAnswered(Link->StatusAnswered());
 
     // Every axis's running flag follows its own byte (4-axis unit only).
     if (fourAxis) {
@@ -53,7 +57,8 @@ void frmMain::EvaluateStatus(const QString &line)
 void frmMain::showErrorMessage()
 {
     Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, m_lineRefusal,
-                                      JogRefusalText(m_noJogMode, m_speedRefusedChoice, m_speedRefused)));
+                                      JogRefusalText(m_noJogMode, m_speedRefusedChoice, m_speedRefused),
+                                      m_movingWhenLost));
 }
 
 void frmMain::ShowUnitMessage(const QString &message)
@@ -65,7 +70,44 @@ void frmMain::ShowUnitMessage(const QString &message)
 void frmMain::SetLineTrouble(LineTrouble trouble)
 {
     m_lineTrouble = trouble;
+    // What the program set moving may still move, out of its reach; what
+    // the displays show is what the unit said last.
+    m_movingWhenLost = trouble == LineTrouble::None ? QString() : MovingWhenLineWentText(AxesThatMayMove());
+    if (trouble != LineTrouble::None)
+        showLastKnown(true);
     showErrorMessage();
+}
+
+QList<int> frmMain::AxesThatMayMove() const
+{
+    QList<int> axes = m_motion.MovingAxes();
+    for (int a = 0; a < kAxes; ++a) {
+        const bool driving = (ProgramActive[a] == 1 || ProgramUnreported[a] == 1) && ProgramPaused[a] == 0;
+        if ((driving || m_steppedSincePause[size_t(a)]) && !axes.contains(a))
+            axes << a;
+    }
+    std::sort(axes.begin(), axes.end());
+    return axes;
+}
+
+void frmMain::showLastKnown(bool lastKnown)
+{
+    if (m_lastKnown == lastKnown)
+        return;
+    m_lastKnown = lastKnown;
+    const QString note = lastKnown ? QStringLiteral("Last known: the unit has not answered since the line went.")
+                                   : QString();
+    for (int a = 0; a < kAxes; ++a) {
+        for (QLineEdit *box : {positionBox(a), speedBox(a)}) {
+            QPalette greyed = box->palette();
+            greyed.setColor(QPalette::Text, greyed.color(QPalette::Disabled, QPalette::Text));
+            box->setPalette(lastKnown ? greyed : QPalette());
+            box->setToolTip(note);
+        }
+        // A lamp out of use draws its picture greyed.
+        runLamp(a)->setEnabled(!lastKnown);
+        runLamp(a)->setToolTip(note);
+    }
 }
 
 void frmMain::ClearErrorMessage()

@@ -1,5 +1,7 @@
 #include "mainwin/frmMain.h"
 #include "platform/OpenEntries.h"
+#include "platform/AppInfo.h"
+#include "platform/Dialogs.h"
 
 #include "mainwin/frmIo.h"
 #include "mainwin/ManualEvents.h"
@@ -23,11 +25,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 frmMain *mainWindow = nullptr;
+
+// The longest a close asked for by a signal waits for a transfer to end.
+constexpr int kUnaskedCloseLimitMs = 10000;
 
 template <class T, std::size_t N>
 T *pick(const std::array<T *, N> &controls, int axis)
@@ -113,15 +121,86 @@ bool frmMain::CloseProgram()
     // goes on whole or ends as its Cancel ends it, and tells what it did;
     // the program closes after that. What moves stops as soon as the
     // operator has chosen to close, not once the end has been read.
-    if (!EndTransferBeforeClosing([this] { CloseProgram(); }, [this] { StopHeldMotion(); }))
+    if (!EndTransferBeforeClosing([this] { CloseProgram(); }, [this] { StopAllStarted(); }))
         return false;
+    finishClose();
+    return true;
+}
+
+void frmMain::CloseProgramUnasked()
+{
+    // A second signal while closing: the close goes on as it began.
+    if (m_closingUnasked)
+        return;
+    m_closingUnasked = true;
+    SetNobodyToAnswer(true);
+    StopAllStarted();
+    if (EndTransferUnasked([this] { finishClose(); })) {
+        finishClose();
+        return;
+    }
+    // The transfer ends after the register in flight; should it not (a
+    // wait that never comes back), the program still ends, storing what was
+    // read and telling what the transfer left.
+    QTimer::singleShot(kUnaskedCloseLimitMs, this, [this] {
+        transferLeft();
+        finishClose();
+    });
+}
+
+void frmMain::transferLeft()
+{
+    // What a transfer read is stored before it is told.
+    RunBeforeProgramEndWork();
+    if (const QString left = TransferLeftText(); !left.isEmpty())
+        MsgBox(left, MsgButtons::Ok, {}, MsgIcon::Information);
+}
+
+void frmMain::finishClose()
+{
     // What moves by a press held or a jog never stopped is stopped before
     // anything else, then nothing typed is dropped without a word: it is
     // stored, or its refusal says why.
-    StopHeldMotion();
+    StopAllStarted();
+    tellStopsLeft();
     StoreOpenEntries();
     SaveSettings();
-    return true;
+}
+
+void frmMain::tellStopsLeft()
+{
+    // A stop the line did not take: the program ends, the axis may move on.
+    const QList<OwedStop> left = m_motion.StopsOwed();
+    if (left.isEmpty())
+        return;
+    QStringList lines;
+    QList<int> axes;
+    for (const OwedStop &stop : left) {
+        lines << StopNotSentText(stop.what, MSComm1->PortOpen());
+        for (int a : stop.axes)
+            if (!axes.contains(a))
+                axes << a;
+    }
+    std::sort(axes.begin(), axes.end());
+    lines << MovingWhenLineWentText(axes);
+    MsgBox(lines.join(u'\n'), MsgButtons::Ok, QStringLiteral("Error Message"), MsgIcon::Exclamation);
+}
+
+void frmMain::ProcessExits()
+{
+    // Closed by its own road, the program has done all this already.
+    if (m_settingsSaved)
+        return;
+    // No event loop is left: the stops go straight to the line, which is
+    // still open.
+    if (MSComm1->PortOpen())
+        for (const OwedStop &stop : m_motion.StopsOwed())
+            if (WriteStop(stop.writes))
+                m_motion.Went(stop);
+    SetNobodyToAnswer(true);
+    tellStopsLeft();
+    transferLeft();
+    writeSettings();
 }
 
 frmMain::~frmMain()

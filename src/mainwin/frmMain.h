@@ -17,6 +17,7 @@
 #include "link/UnitLink.h"
 #include "mainwin/JogRefusal.h"
 #include "mainwin/LineWatch.h"
+#include "mainwin/MotionLedger.h"
 #include "platform/DataControl.h"
 #include "platform/Timer.h"
 #include "shared/Shared.h"
@@ -234,11 +235,23 @@ public:
     // way of no next stop. True when it went out.
     enum class StopPause { None, Monitor, MonitorAndInput };
     bool SendStop(const QString &what, const QStringList &writes, StopPause pause);
+    // A stop of what the program set moving; once it went, what it ends no
+    // longer counts as running.
+    bool SendOwedStop(const OwedStop &stop, StopPause pause);
     bool SendAxisStop(int axis, bool dropInput);   // "STO" and the axis letter
-    // Ends what the program holds in motion before the line closes: a held
-    // press ends with its stop, and a jog started here that runs until
-    // stopped gets its stop. A program drive runs on in the unit.
-    void StopHeldMotion();
+    // Stops all that the program set moving, before the line closes, for
+    // every way out: a held press ends with its stop, and every jog and home
+    // search started here and not seen to end gets its stop. A program or
+    // index drive runs on in the unit as the unit's own.
+    void StopAllStarted();
+    // What the program set moving and has not seen end.
+    const MotionLedger &motion() const { return m_motion; }
+    // The axes on which something the program started may still move: a
+    // jog, a home search, a drive running or stepped since its pause.
+    QList<int> AxesThatMayMove() const;
+    // Whether the positions, speeds and RUN lamps show the last values the
+    // unit sent before the line went (they are greyed until it answers).
+    bool DisplaysLastKnown() const { return m_lastKnown; }
 
     // Working state of these handlers.
     std::array<int, 4> speedRestoreDepth{};
@@ -278,6 +291,16 @@ public:
     // was asked about, and the program closes after it only when the
     // operator chose to end it.
     bool CloseProgram();
+    // The same close when nobody is there to answer (a signal asked the
+    // program to end): nothing is asked and no box waits, what a box would
+    // say goes to the error output; a running transfer ends as its Cancel
+    // ends it and tells what it left, then the program closes. A second
+    // request while it closes changes nothing.
+    void CloseProgramUnasked();
+    // The process ends without the close above (Qt ends it when its display
+    // has gone): what moves is stopped, what a transfer read is stored and
+    // what it left told on the error output, and the settings are saved.
+    void ProcessExits();
 
     // ---- parameter exchange (ParamTransfer.cpp; the exchanges are in src/params)
     // Menu handlers: Index 0 all axes of the unit, 1 to 4 one axis X to U.
@@ -382,7 +405,22 @@ private:
     void TellStopNotSent(const QString &what);
     ManualEvents *m_manualEvents = nullptr;   // and the owner of the motion buttons' presses
     bool m_askingDriveEnd = false;   // Stop's question whether to end a paused drive stands
-    std::array<bool, kAxes> m_jogUnstopped{};   // a jog line went out and no stop of its axis since
+    MotionLedger m_motion;
+    // A Step went out for the axis's program drive since its last pause: the
+    // drive runs a register, whatever its pause flag says.
+    std::array<bool, kAxes> m_steppedSincePause{};
+    bool m_closingUnasked = false;
+    bool m_settingsSaved = false;   // written at closing (or could not be)
+    void finishClose();
+    // A transfer the program ends with no time left for it to end as its
+    // Cancel does: what it read is stored, what it left told.
+    void transferLeft();
+    // The stops the line did not take at the end, and what may move on.
+    void tellStopsLeft();
+    bool writeSettings();
+    bool m_lastKnown = false;
+    void showLastKnown(bool lastKnown);
+    QString m_movingWhenLost;   // the axes that may still move, while the line is in trouble
     // The status queries written when each axis's program drive was started.
     std::array<quint64, kAxes> m_statusAskedAtStart{};
     void ProgramStartWritten(int axis);

@@ -27,6 +27,18 @@ constexpr int kLocaleJapanese = 1041;
 void EndProgram();
 void SetEndProgramHook(void (*hook)());
 
+// Runs the BeforeProgramEnd work that has not run yet, newest first, each
+// once. EndProgram runs it; so does the exit work of a process that ends
+// by another road.
+void RunBeforeProgramEndWork();
+
+// Work done once when the process ends through exit(), whoever calls it:
+// also when Qt ends the process because its display has gone, where no
+// event loop is left to close the program; then it runs as soon as Qt says
+// so, before it calls exit(). At exit() it runs before the static objects
+// made since the last BeforeProgramEnd began are destroyed.
+void AtProcessExit(std::function<void()> work);
+
 
 // Work that EndProgram runs before the program ends, for as long as this
 // object lives (a transfer writes what it read but has not stored yet).
@@ -40,5 +52,5 @@ public:
 
 private:
     std::function<void()> m_work;
-    friend void EndProgram();
+    friend void RunBeforeProgramEndWork();
 };

@@ -10,10 +10,13 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <cstdio>
+
 namespace {
 DialogService *installed = nullptr;
 std::function<QString()> gate;
 int ownAnswers = 0;   // WaitsForOwnAnswer scopes open
+bool nobodyAnswers = false;
 
 // The title the program's windows carry, for boxes without one of their own.
 QString titled(const QString &title)
@@ -137,7 +140,27 @@ QWidget *waitingBoxParent()
         w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
     return w;
 }
+// A box nobody will see, told on the error output.
+void toErrorOutput(const QString &text, const QString &title)
+{
+    const QByteArray line = (title + QStringLiteral(": ") + QString(text).replace(u'\r', u'\n') + u'\n').toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
 } // namespace
+
+void SetNobodyToAnswer(bool nobody)
+{
+    nobodyAnswers = nobody;
+    // A box already waiting would wait for nobody.
+    if (nobody)
+        CloseWaitingBoxes();
+}
+
+bool NobodyToAnswer()
+{
+    return nobodyAnswers;
+}
 
 DialogService &Dialogs()
 {
@@ -179,6 +202,8 @@ bool BoxesMayWait()
 
 bool MayWaitOrTell()
 {
+    if (nobodyAnswers)
+        return false;
     if (BoxesMayWait())
         return true;
     Dialogs().tell(gate(), titled({}), MsgIcon::Exclamation);
@@ -197,6 +222,10 @@ WaitsForOwnAnswer::~WaitsForOwnAnswer()
 
 MsgResult MsgBox(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon)
 {
+    if (nobodyAnswers) {
+        toErrorOutput(text, titled(title));
+        return cancelling(buttons);
+    }
     if (BoxesMayWait())
         return Dialogs().message(text, titled(title), buttons, icon);
     // A message needs no answer: told without holding anything. A question
@@ -211,6 +240,10 @@ MsgResult MsgBox(const QString &text, MsgButtons buttons, const QString &title, 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText,
                  const DialogService::InputCheck &check)
 {
+    if (nobodyAnswers) {
+        toErrorOutput(prompt, titled(title));
+        return {};
+    }
     if (!MayWaitOrTell())
         return {};
     return Dialogs().input(prompt, titled(title), defaultText, check).value_or(QString());
@@ -219,6 +252,11 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
 void AskThen(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon,
              const std::function<void(MsgResult)> &then)
 {
+    if (nobodyAnswers) {
+        toErrorOutput(text, titled(title));
+        then(cancelling(buttons));
+        return;
+    }
     if (BoxesMayWait())
         then(Dialogs().message(text, titled(title), buttons, icon));
     else

@@ -76,6 +76,14 @@ bool BoxesMayWait();
 // false then. True when boxes may wait.
 bool MayWaitOrTell();
 
+// Nobody is there to answer: the program closes unattended (a signal asked
+// it to end). From now on no box is shown: what it says is written to the
+// error output, under its title, and a question gets its cancelling answer
+// (what closing its box answers) at once; a box already waiting is closed
+// with that answer.
+void SetNobodyToAnswer(bool nobody);
+bool NobodyToAnswer();
+
 // Held by a routine that waits for the unit while it asks its own question:
 // the box waits, since the routine cannot go on without the answer.
 class WaitsForOwnAnswer

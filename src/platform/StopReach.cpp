@@ -71,6 +71,9 @@ public:
         tellWindows(QEvent::WindowBlocked);
     }
 
+    // Every box waiting now, the innermost first.
+    std::vector<QPointer<QWidget>> boxes() const { return {m_boxes.rbegin(), m_boxes.rend()}; }
+
     void pop(QWidget *box)
     {
         std::erase_if(m_boxes, [box](const QPointer<QWidget> &b) { return b.isNull() || b == box; });
@@ -218,4 +221,11 @@ int WaitForAnswer(QDialog &dialog)
 QWidget *WaitingBox()
 {
     return Reach::one().box();
+}
+
+void CloseWaitingBoxes()
+{
+    for (const QPointer<QWidget> &box : Reach::one().boxes())
+        if (auto *dialog = qobject_cast<QDialog *>(box.data()))
+            dialog->reject();
 }

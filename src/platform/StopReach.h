@@ -29,3 +29,6 @@ int WaitForAnswer(QDialog &dialog);
 // The box the program waits on now (the innermost when one opened over
 // another), or nullptr.
 QWidget *WaitingBox();
+// Closes every box the program waits on, as by its close box: each gives
+// its cancelling answer once the program is back in its wait.
+void CloseWaitingBoxes();

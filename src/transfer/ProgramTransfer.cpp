@@ -160,14 +160,27 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
     const BeforeProgramEnd storeOnEnd([&] {
         keep();
         const QString *arrived = inFlight ? &link.kept(inFlight->reply) : nullptr;
+        bool arrivedKept = false;
         if (arrived && !arrived->isEmpty() && !unkept
             && (!inFlight->accepts || inFlight->accepts(*arrived))
             && (!steps.matches || steps.matches(*inFlightRequest, *arrived))) {
             unkept.emplace(sentReg, *arrived);
-            keep();
+            arrivedKept = keep();
         }
+        std::optional<int> bad = keptFailedAt;
         if (steps.flush)
-            steps.flush(true);
+            if (const auto last = steps.flush(true); last && (!bad || *last < *bad))
+                bad = last;
+        // The program ends here, with no caller left to learn how the axis
+        // ended: its ledger learns it, to tell what the transfer left.
+        if (TransferLedger *ledger = TransferLedger::Running()) {
+            if (bad)
+                ledger->Ran(axis, {TransferEnd::Failed, *bad, false});
+            else if (arrivedKept)
+                ledger->Ran(axis, {TransferEnd::Cancelled, sentReg + 1, false});
+            else
+                ledger->Ran(axis, {TransferEnd::Cancelled, sentReg, inFlight != nullptr && overlap.requestOut});
+        }
     });
 
     line.ClearReceiveSide(steps.clear);
@@ -238,9 +251,25 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
     return finish(TransferEnd::Done, to);
 }
 
+namespace {
+TransferLedger *runningLedger = nullptr;
+}
+
+TransferLedger::~TransferLedger()
+{
+    if (runningLedger == this)
+        runningLedger = nullptr;
+}
+
+TransferLedger *TransferLedger::Running()
+{
+    return runningLedger;
+}
+
 void TransferLedger::Plan(int axis, int from, int to)
 {
     m_parts.push_back({axis, from, to, from - 1});
+    runningLedger = this;
 }
 
 void TransferLedger::Ran(int axis, const TransferOutcome &outcome)

@@ -170,6 +170,14 @@ struct ClosingMessage {
 class TransferLedger
 {
 public:
+    TransferLedger() = default;
+    ~TransferLedger();
+    TransferLedger(const TransferLedger &) = delete;
+    TransferLedger &operator=(const TransferLedger &) = delete;
+    // The ledger of the transfer planned last, while it lives: the register
+    // loop tells it how its axis ended when the program ends mid-range.
+    static TransferLedger *Running();
+
     // A range the transfer is to run, axis 0 X .. 3 U, in the order it runs.
     void Plan(int axis, int from, int to);
     // How the range of `axis` planned first and not yet run ended.

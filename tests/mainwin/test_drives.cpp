@@ -1,6 +1,8 @@
 // Program and index drive and the home search of the main window.
 
 #include "ManualRig.h"
+#include "ProgramState.h"
+#include "UnitSim.h"
 #include "Waits.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
@@ -45,6 +47,8 @@ private slots:
     void stopWhicheverKindChosen_data();
     void stopWhicheverKindChosen();
     void stopPausesEveryAxisBeforeAsking();
+    void stopAfterStepAtThePace_data();
+    void stopAfterStepAtThePace();
     void runOwnsTheLineWhileItYields();
     void ioWindowOpenedWhileRunYields();
     void monitorPollsAndEndsDrives();
@@ -145,12 +149,21 @@ void TestDrives::programDrive_data()
         {"unit-run restarted", "bit run", "PRG #12|", "110", false},
         {"unit-run ended", "bit stop stop:ok", "PST #|EDP #|", "000", true},
         {"idle stop", "stop", "", "000", false},
+        // A Step sets a paused drive running one register: Stop pauses it
+        // first, then asks about its end.
+        {"paused drive stepped, stopped", "run bit stop step stop:cancel", "PRG #12|PST #|PSP #|PST #|", "111", false},
+        {"paused drive stepped, ended", "run bit stop step stop:ok", "PRG #12|PST #|PSP #|PST #|EDP #|", "100", true},
+        {"paused drive stepped, stopped twice", "run bit stop step stop:cancel stop:cancel",
+         "PRG #12|PST #|PSP #|PST #|", "111", false},
+        {"unit-run paused, stepped, stopped", "bit stop step stop:cancel", "PST #|PSP #|PRG #12|PST #|", "111", false},
     };
     const Row twoAxis[] = {
         {"run is active at once", "run", "PRG #12|", "110", false},
         {"pause and end", "run stop stop:ok", "PRG #12|PST #|EDP #|", "100", true},
         {"stepped drive stopped", "step stop", "PSP #|PRG #12|PST #|", "101", false},
         {"stepped drive ended", "step stop stop:ok", "PSP #|PRG #12|PST #|EDP #|", "100", true},
+        {"paused drive stepped, stopped", "run stop step stop:cancel", "PRG #12|PST #|PSP #|PST #|", "111", false},
+        {"paused drive stepped, ended", "run stop step stop:ok", "PRG #12|PST #|PSP #|PST #|EDP #|", "100", true},
     };
     for (int a = 0; a < 4; ++a) {
         for (const Row &r : fourAxis)
@@ -317,6 +330,65 @@ void TestDrives::stopPausesEveryAxisBeforeAsking()
                  .arg(w->ProgramActive[1]).arg(w->ProgramPaused[1]),
              QStringLiteral("00 11"));
     QVERIFY(w->Timer1->isActive());
+}
+
+void TestDrives::stopAfterStepAtThePace_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("4-axis") << "4";
+    QTest::newRow("2-axis") << "2";
+}
+
+// Against the unit at the line's pace, monitored: Run, Stop, Step, Stop.
+// The second Stop pauses what the Step set running before it asks whether
+// to end the drive.
+void TestDrives::stopAfterStepAtThePace()
+{
+    QFETCH(QString, model);
+    TestHome home;
+    ScriptedDialogs dialogs;
+    ResetProgramState();
+    SetStartValues();
+    g.UnitModel = model;
+    UnitSim sim({"--model", model, "--pace"});
+    QVERIFY(sim.isReady());
+    // Registers that pass, so the drive runs on until paused.
+    for (int reg = 0; reg < 40; ++reg)
+        sim.control(QStringLiteral("reg X %1 C3000000").arg(reg));
+    frmMain w;
+    QCOMPARE(w.MSComm1->setCommPort(1), 0);
+    QCOMPARE(w.MSComm1->setSettings(QStringLiteral("9600,N,8,1")), 0);
+    QCOMPARE(w.MSComm1->setPortOpen(true), 0);
+    SetOption(w.Option13, true);
+    w.PrgAxisX->setChecked(true);
+    w.RegNo->setText(QStringLiteral("0"));
+    w.Timer1->setInterval(20);
+    w.Timer1->start();
+    // A 4-axis Stop pauses what the unit reports running.
+    auto reported = [&] {
+        return model == u"2" || WaitUntil([&] { return w.ProgramActive[0] == 1; }, kEventWaitMs) == WaitResult::Done;
+    };
+
+    w.PrgStart->click();
+    QVERIFY(sim.waitForRx(QStringLiteral("PRG X0")));
+    QVERIFY(reported());
+    w.PrgStop->click();
+    QVERIFY(sim.waitForRx(QStringLiteral("PST X")));
+    QVERIFY(dialogs.shown().isEmpty());
+    w.PrgStep->click();
+    QVERIFY(sim.waitForRx(QStringLiteral("PSP X")));
+    QStringList atQuestion;
+    dialogs.onShow = [&](const QString &) {
+        sim.sync();
+        atQuestion = sim.rxLines();
+    };
+    dialogs.answer(MsgResult::Cancel);
+    w.PrgStop->click();
+    QCOMPARE(dialogs.texts(), QStringList{"Do you finish an Program drive? ( X-axis )"});
+    const QStringList drive = atQuestion.filter(QRegularExpression(QStringLiteral("^(PRG|PST|PSP|PRS|EDP) X")));
+    QCOMPARE(drive, QStringList({"PRG X0", "PST X", "PSP X", "PST X"}));
+    QVERIFY(sim.sync());
+    QCOMPARE(sim.rxLines().filter(QRegularExpression(QStringLiteral("^(PRG|PST|PSP|PRS|EDP) X"))), drive);
 }
 
 void TestDrives::runOwnsTheLineWhileItYields()

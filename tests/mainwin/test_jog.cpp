@@ -1568,12 +1568,13 @@ void TestJog::stopOnAClosedLineIsTold_data()
 {
     QTest::addColumn<int>("road");   // index into kStopRoads
     QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("moving");   // X's program drive runs, not paused, when the line goes
     const QString notOpen = QStringLiteral(" was not sent: the port is not open.");
     const QString drive = QStringLiteral("Program/Index Stop for X") + notOpen;
     const QString notes[] = {"X STOP" + notOpen, "X STOP" + notOpen, "Home search Stop for X" + notOpen,
                              drive, drive, drive, drive};
     for (int r = 0; r < int(std::size(kStopRoads)); ++r)
-        QTest::newRow(kStopRoads[r].name) << r << notes[r];
+        QTest::newRow(kStopRoads[r].name) << r << notes[r] << (kStopRoads[r].road == StopRoad::ProgramPause);
 }
 
 // The unit's line hangs up: a stop taken then is told at once in the Error
@@ -1583,6 +1584,7 @@ void TestJog::stopOnAClosedLineIsTold()
 {
     QFETCH(int, road);
     QFETCH(QString, note);
+    QFETCH(bool, moving);
     frmMain *w = m_rig->w;
     const StopRoadCase &stop = kStopRoads[road];
     PrepareStop(*w, stop.road);
@@ -1590,7 +1592,11 @@ void TestJog::stopOnAClosedLineIsTold()
     QVERIFY(WaitUntil([&] { return !w->MSComm1->PortOpen() && !m_rig->dialogs.shown().isEmpty(); },
                       kEventWaitMs) == WaitResult::Done);
     const qsizetype boxes = m_rig->dialogs.shown().size();
-    const QString closed = QStringLiteral("The line to the unit was closed.");
+    // A drive still running is named: the stop may not reach it.
+    const QString closed = QStringLiteral("The line to the unit was closed.")
+                           + (moving ? QStringLiteral("\nX was moving when the line went: it may still be moving; "
+                                                      "stop it at the machine.")
+                                     : QString());
     QCOMPARE(w->Label22->text(), closed);
 
     PressStop(*w, stop.road);

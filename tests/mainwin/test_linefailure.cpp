@@ -11,6 +11,7 @@
 #include "mainwin/frmMain.h"
 #include "mainwin/frmSelect.h"
 #include "platform/AppInfo.h"
+#include "platform/Controls.h"
 #include "platform/EventPump.h"
 #include "platform/Lamp.h"
 #include "platform/MSComm.h"
@@ -22,7 +23,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -83,13 +86,15 @@ private slots:
     void silentUnitWhileMonitoring();
     void lineClosedWhileMonitoring_data();
     void lineClosedWhileMonitoring();
+    void lineLostUnderMotion_data();
+    void lineLostUnderMotion();
     void lineClosedDuringStartupUpload_data();
     void lineClosedDuringStartupUpload();
     void portNotOpenAtStartup_data();
     void portNotOpenAtStartup();
 
 private:
-    bool startMonitor(const UnitSim &sim);
+    bool startMonitor(const UnitSim &sim, const QString &model = QStringLiteral("4"));
     void checkMainWindowComplete();
     QStringList closedBoxes() const;
 
@@ -124,11 +129,11 @@ void TestLineFailure::cleanup()
 }
 
 // The monitor poll running against the unit on port 1, as after a start-up.
-bool TestLineFailure::startMonitor(const UnitSim &sim)
+bool TestLineFailure::startMonitor(const UnitSim &sim, const QString &model)
 {
     if (!sim.isReady())
         return false;
-    g.UnitModel = QStringLiteral("4");
+    g.UnitModel = model;
     MSComm *c = m_main->MSComm1;
     if (c->setCommPort(1) != 0 || c->setSettings(QStringLiteral("9600,N,8,1")) != 0 || c->setPortOpen(true) != 0)
         return false;
@@ -324,6 +329,123 @@ void TestLineFailure::lineClosedWhileMonitoring()
     QCOMPARE(m_main->Label22->text(), QString());
     QVERIFY(other.waitForRx("INR XYZU", kLongWaitMs));
     QCOMPARE(m_dialogs->shown().size(), 1);
+}
+
+void TestLineFailure::lineLostUnderMotion_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("motion");
+    QTest::addColumn<bool>("hangUp");   // else the unit falls silent
+    QTest::addColumn<QString>("moving");
+    const QString x = QStringLiteral("X was moving when the line went: it may still be moving; stop it at the machine.");
+    const struct { const char *model, *motion; QString moving; } rows[] = {
+        {"4", "continuous jog", x},
+        {"2", "continuous jog", x},
+        {"4", "preset jog", x},
+        {"4", "home search", x},
+        {"4", "program drive", x},
+        {"2", "program drive", x},
+        {"4", "continuous jog on X and Z",
+         QStringLiteral("X and Z were moving when the line went: they may still be moving; stop them at the machine.")},
+        {"4", "preset jog that ended", QString()},
+        {"4", "jog stopped", QString()},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%s-axis %s, line hung up", r.model, r.motion) << r.model << r.motion << true << r.moving;
+    // Silence is told after seconds: two rows show it.
+    QTest::newRow("4-axis continuous jog, unit silent") << "4" << "continuous jog" << false << x;
+    QTest::newRow("4-axis jog stopped, unit silent") << "4" << "jog stopped" << false << QString();
+}
+
+// The line goes while something the program set moving has not been seen
+// to end: the operator is told which axes may still move, and the
+// positions, speeds and RUN lamps read as last known until the unit
+// answers again.
+void TestLineFailure::lineLostUnderMotion()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, motion);
+    QFETCH(bool, hangUp);
+    QFETCH(QString, moving);
+    UnitSim sim({"--model", model, "--pace"});
+    SetStartValues();
+    QVERIFY(startMonitor(sim, model));
+    frmMain *w = m_main;
+    const QColor live = w->Text1->palette().color(QPalette::Text);
+    SetOption(w->Option11, true);
+    for (int a = 0; a < 4; ++a) {
+        w->manualSpeedBox(a)->setText(QStringLiteral("1000"));
+        w->amountBox(a)->setText(motion.contains(u"ended") ? QStringLiteral("100") : QStringLiteral("100000"));
+    }
+    if (motion.contains(u"jog")) {
+        SetOption(motion.contains(u"preset") ? w->Option3 : w->Option2, true);
+        w->JogSW_Press(0);
+        w->JogSW_Release(0);
+        if (motion.contains(u"Z")) {
+            w->JogSW_Press(4);
+            w->JogSW_Release(4);
+        }
+        const QString head = motion.contains(u"preset") ? QStringLiteral("PIC ") : QStringLiteral("JOG +X");
+        QVERIFY(sim.waitForRx([&](const QString &l) { return l.startsWith(head); }));
+    } else if (motion.contains(u"home")) {
+        w->HomeAxisX->setChecked(true);
+        w->HomeStarSW->click();
+        QVERIFY(sim.waitForRx(QStringLiteral("HOM X ")));
+    } else {
+        for (int reg = 0; reg < 40; ++reg)
+            sim.control(QStringLiteral("reg X %1 C3000000").arg(reg));
+        QVERIFY(sim.sync());
+        SetOption(w->Option13, true);
+        w->PrgAxisX->setChecked(true);
+        w->RegNo->setText(QStringLiteral("0"));
+        w->PrgStart->click();
+        QVERIFY(sim.waitForRx(QStringLiteral("PRG X0")));
+    }
+    if (motion.contains(u"ended")) {
+        QVERIFY(WaitUntil([&] { return w->AxesThatMayMove().isEmpty(); }, kLongWaitMs) == WaitResult::Done);
+    }
+    if (motion.contains(u"stopped")) {
+        w->STOP_SW_Click(0);
+        QVERIFY(sim.waitForRx(QStringLiteral("STO X")));
+    }
+    QVERIFY(!w->DisplaysLastKnown());
+
+    const QString trouble = hangUp ? kClosed : kNoReply;
+    sim.control(hangUp ? QStringLiteral("hangup") : QStringLiteral("silent on"));
+    QTRY_VERIFY_WITH_TIMEOUT(w->Label22->text().startsWith(trouble), kLongWaitMs);
+    QCOMPARE(w->Label22->text(), moving.isEmpty() ? trouble : trouble + u'\n' + moving);
+    if (hangUp) {
+        // The box that tells the line closed says it too.
+        QVERIFY(postedEventsDelivered());
+        QCOMPARE(closedBoxes().size(), 1);
+        QCOMPARE(closedBoxes()[0].endsWith(u'\n' + moving), !moving.isEmpty());
+    } else {
+        QVERIFY(m_dialogs->shown().isEmpty());
+    }
+    // What the displays show is what the unit said last.
+    QVERIFY(w->DisplaysLastKnown());
+    for (int a = 0; a < 4; ++a) {
+        QCOMPARE(w->positionBox(a)->palette().color(QPalette::Text),
+                 w->positionBox(a)->palette().color(QPalette::Disabled, QPalette::Text));
+        QVERIFY(w->speedBox(a)->palette().color(QPalette::Text) != live);
+        QVERIFY(!w->runLamp(a)->isEnabled());
+    }
+
+    // The unit answers again: live displays, and the note is gone.
+    std::unique_ptr<UnitSim> other;
+    if (hangUp) {
+        other = std::make_unique<UnitSim>(QStringList{"--model", model, "--pace"}, 2);
+        QVERIFY(other->isReady());
+        w->mnuComItem_Click(1);
+    } else {
+        sim.control(QStringLiteral("silent off"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->DisplaysLastKnown(), kLongWaitMs);
+    QCOMPARE(w->Label22->text(), QString());
+    for (int a = 0; a < 4; ++a) {
+        QCOMPARE(w->positionBox(a)->palette().color(QPalette::Text), live);
+        QVERIFY(w->runLamp(a)->isEnabled());
+    }
 }
 
 void TestLineFailure::lineClosedDuringStartupUpload_data()

@@ -17,3 +17,4 @@ zt_test(test_layout mainwin/test_layout.cpp)
 # with the program itself.
 target_compile_definitions(test_startup PRIVATE ZTMOTION_PATH="$<TARGET_FILE:ztmotion>")
 add_dependencies(test_startup ztmotion)
+zt_test(test_programend mainwin/test_programend.cpp mainwin/ManualRig.cpp transfer/TransferRig.cpp)
