@@ -2,6 +2,7 @@
 
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
+#include "link/UnitLink.h"
 #include "params/ParamExchange.h"
 #include "params/ParamTables.h"
 #include "params/ParamWords.h"
@@ -41,7 +42,7 @@ void SilenceWatch::idle()
 }
 
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal,
-                         const QString &speedRefusal)
+                         const QString &speedRefusal, const QStringList &lineNotes)
 {
     QStringList lines;
     switch (trouble) {
@@ -49,10 +50,19 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
     case LineTrouble::NoReply: lines << QStringLiteral("No reply from the unit."); break;
     case LineTrouble::Closed: lines << LineClosedMessage(); break;
     }
+    for (const QString &text : lineNotes)
+        if (!text.isEmpty())
+            lines << text;
     for (const QString &text : {refusal, speedRefusal, unitMessage})
         if (!text.isEmpty())
             lines << text;
     return lines.join(u'\n');
+}
+
+QString MonitorOffText()
+{
+    return QStringLiteral("The monitor is off (ScanTime 0): the displays do not follow the unit. "
+                          "Option > ScanTime with a period above 0 turns it on.");
 }
 
 QString JogSpeedRefusalText(int choice, const QList<int> &axes)
@@ -110,12 +120,33 @@ QList<QStringList> ErrorMessageParts()
                                 ParamTransferName(false),
                                 WindowTransferName(ProgramTransferName(true), kSendPrgCaption),
                                 WindowTransferName(ProgramTransferName(false), kRecvPrgCaption)};
+    // The unit on any port: of either model, or not told yet.
+    QStringList units, otherUnits{QString()};
+    for (int port = 1; port <= 9; ++port) {
+        units << UnitLink::UnitNotToldText(port);
+        for (UnitKind unit : {UnitKind::TwoAxis, UnitKind::FourAxis}) {
+            units << UnitLink::OtherUnitText(port, unit);
+            otherUnits << UnitLink::OtherUnitNoteText(port, unit,
+                                                      unit == UnitKind::TwoAxis ? UnitKind::FourAxis : UnitKind::TwoAxis);
+        }
+    }
+    QStringList notes;
+    for (const QString &other : otherUnits)
+        for (const QString &monitor : {QString(), MonitorOffText()}) {
+            QStringList both;
+            for (const QString &text : {other, monitor})
+                if (!text.isEmpty())
+                    both << text;
+            notes << both.join(u'\n');
+        }
     QStringList refusals{QString()};
     for (const QString &outcome : {kNothingSent, kJogNotSent}) {
         for (const QString &holder : {kSendPrgCaption.trimmed(), kRecvPrgCaption.trimmed()})
             refusals << TransferUsesLineText(outcome, holder);
         for (const QString &transfer : transfers)
             refusals << TransferUsesLineText(outcome, {}, transfer);
+        for (const QString &unit : units)
+            refusals << unit + QStringLiteral(": ") + outcome;
     }
     // Each choice refused on every axis: the longest of its lines.
     QStringList speedRefusals{QString()};
@@ -136,5 +167,5 @@ QList<QStringList> ErrorMessageParts()
     QStringList troubles;
     for (LineTrouble trouble : {LineTrouble::None, LineTrouble::NoReply, LineTrouble::Closed})
         troubles << ErrorMessageText(trouble, {}, {}, {});
-    return {troubles, refusals, speedRefusals, conditions};
+    return {troubles, notes, refusals, speedRefusals, conditions};
 }

@@ -35,12 +35,17 @@ private:
 
 enum class LineTrouble { None, NoReply, Closed };
 
-// The display's text: the line's trouble first, then a command refused for
-// the line's sake, then a jog speed refused for its value, then the unit's
-// own limit or alarm message (the last one known), so that none hides
-// another.
+// The display's text: the line's trouble first, then the notes on the line
+// and the monitor (a unit of the other model, the monitor off), then a
+// command refused for the line's sake, then a jog speed refused for its
+// value, then the unit's own limit or alarm message (the last one known),
+// so that none hides another.
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal = {},
-                         const QString &speedRefusal = {});
+                         const QString &speedRefusal = {}, const QStringList &lineNotes = {});
+
+// The note while the monitor period is 0: the displays no longer follow the
+// unit, and how to turn the monitor on again.
+QString MonitorOffText();
 
 // The display's line for speed choice `choice` (1 to 4) not sent on the
 // axes `axes` (0 X .. 3 U, in order): the parameter it sends, DR1 to DR4,

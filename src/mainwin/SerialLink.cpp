@@ -16,6 +16,7 @@ void frmMain::connectLink()
     connect(Link, &UnitLink::SpeedsReported, this, &frmMain::ShowSpeeds);
     connect(Link, &UnitLink::PositionsReported, this, &frmMain::ShowPositions);
     connect(Link, &UnitLink::VersionReported, this, [this] { UnitAnswered = 1; });
+    connect(Link, &UnitLink::UnitModelChecked, this, &frmMain::UnitModelChecked);
     connect(Link, &UnitLink::StatusReported, this, &frmMain::EvaluateStatus);
     connect(Link, &UnitLink::AxisOutputsReported, this, &frmMain::ShowAxisOutputs);
     connect(Link, &UnitLink::IoPortsReported, this, &frmMain::ShowIoPorts);
@@ -27,6 +28,20 @@ void frmMain::UnitReplied()
     m_silence.replied();
     if (m_lineTrouble == LineTrouble::NoReply)
         SetLineTrouble(LineTrouble::None);
+}
+
+void frmMain::UnitModelChecked()
+{
+    showErrorMessage();
+    // A unit of the other model is told once, when it is found, in a box as
+    // the port's other failures are; the display keeps saying it.
+    const QString note = Link->OtherUnitNote();
+    if (note.isEmpty() || note == m_otherUnitTold) {
+        m_otherUnitTold = note;
+        return;
+    }
+    m_otherUnitTold = note;
+    QTimer::singleShot(0, this, [note] { MsgBox(note, MsgButtons::Ok, QStringLiteral("Error Message")); });
 }
 
 void frmMain::LineClosedUnder()

@@ -56,8 +56,11 @@ void frmMain::showErrorMessage()
     for (int axis = 0; axis < kAxes; ++axis)
         if (m_speedRefused[size_t(axis)])
             refused << axis;
+    // A period of 0 stops the monitor: said for as long as it is so, since
+    // the displays then show the unit as it was.
+    const QStringList notes{Link->OtherUnitNote(), Timer1->interval() == 0 ? MonitorOffText() : QString()};
     Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, m_lineRefusal,
-                                      JogSpeedRefusalText(m_speedRefusedChoice, refused)));
+                                      JogSpeedRefusalText(m_speedRefusedChoice, refused), notes));
 }
 
 void frmMain::ShowUnitMessage(const QString &message)
@@ -74,6 +77,7 @@ void frmMain::SetLineTrouble(LineTrouble trouble)
 
 void frmMain::ClearErrorMessage()
 {
+    m_otherUnitTold.clear();
     m_unitMessage.clear();
     m_lineRefusal.clear();
     SetLineTrouble(LineTrouble::None);
@@ -82,7 +86,7 @@ void frmMain::ClearErrorMessage()
 bool frmMain::MayWriteOrTell(LineUser who, const QString &outcome)
 {
     const bool may = MayWrite(who);
-    const QString refusal = !may && TransferHoldsLine() ? TransferUsesLineText(outcome) : QString();
+    const QString refusal = may ? QString() : LineRefusalText(outcome);
     if (refusal != m_lineRefusal) {
         m_lineRefusal = refusal;
         showErrorMessage();

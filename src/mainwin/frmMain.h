@@ -380,6 +380,8 @@ private:
     std::array<quint64, kAxes> m_statusAskedAtStart{};
     void ProgramStartWritten(int axis);
     void LineClosedUnder();
+    void UnitModelChecked();
+    QString m_otherUnitTold;   // the unit of the other model last told in a box
     SilenceWatch m_silence;
     LineTrouble m_lineTrouble = LineTrouble::None;
     QString m_unitMessage;
