@@ -55,8 +55,7 @@ void UnitLink::DiscardCollectedLine()
         // The line closed: nothing asked on it can be answered, and what
         // was known of its unit holds no more.
         m_pollAwaited.clear();
-        m_otherUnit.reset();
-        SetLineUnitRefusal({});
+        setLineUnit(std::nullopt, {});
         return;
     }
     // The reply to what the poll awaits may have been among what was thrown
@@ -114,8 +113,7 @@ QStringList UnitLink::ModelReplyHeads()
 
 void UnitLink::AskUnitModel()
 {
-    m_otherUnit.reset();
-    SetLineUnitRefusal(UnitNotToldText(m_port.CommPort()));
+    setLineUnit(std::nullopt, UnitNotToldText(m_port.CommPort()));
     PollAsk(ModelQuery(), ModelReplyHeads());
 }
 
@@ -147,17 +145,22 @@ void UnitLink::weighVersion(const QString &line)
     if (!unit)
         return;
     if (*unit != CurrentUnitKind()) {
-        m_otherUnit = unit;
-        SetLineUnitRefusal(OtherUnitText(m_port.CommPort(), *unit));
-        emit UnitModelChecked(false);
+        setLineUnit(unit, OtherUnitText(m_port.CommPort(), *unit));
         return;
     }
-    m_otherUnit.reset();
-    SetLineUnitRefusal({});
+    setLineUnit(std::nullopt, {});
     g.UnitVersion = line.mid(4, 8);
     g.UnitVersionText = line.mid(13, 8);
-    emit UnitModelChecked(true);
     emit VersionReported();
+}
+
+void UnitLink::setLineUnit(std::optional<UnitKind> other, const QString &refusal)
+{
+    const bool changed = other != m_otherUnit || refusal != LineUnitRefusal();
+    m_otherUnit = other;
+    SetLineUnitRefusal(refusal);
+    if (changed)
+        emit LineUnitChanged();
 }
 
 void UnitLink::OnComm()
@@ -245,10 +248,8 @@ void UnitLink::AnalyzeReply(const QString &line)
         if (KnownModel(model) && !TransferRunning())
             g.UnitModel = model;
         // The unit is the program's.
-        if (KnownModel(model) == CurrentUnitKind()) {
-            m_otherUnit.reset();
-            SetLineUnitRefusal({});
-        }
+        if (KnownModel(model) == CurrentUnitKind())
+            setLineUnit(std::nullopt, {});
         emit VersionReported();
         ReceiveBuffer.clear();
         return;

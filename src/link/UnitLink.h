@@ -149,9 +149,9 @@ signals:
     // A version reply; the unit's identity is stored in the shared module.
     // Once the model is kept, only a reply of that model is one.
     void VersionReported();
-    // Once the model is kept: a version reply told whether the unit on the
-    // line is of it (OtherUnitNote says which unit it is when not).
-    void UnitModelChecked(bool sameModel);
+    // What is known of the unit on the line changed: asked, found of the
+    // program's model or of the other (OtherUnitNote), or gone with the line.
+    void LineUnitChanged();
     void StatusReported(const QString &line);
     // The outputs of one axis (OUT); bits nothing when they did not convert.
     void AxisOutputsReported(int axis, std::optional<int> bits);
@@ -163,6 +163,7 @@ private:
     void OnComm();
     void pollAnswered(const QString &head);
     void weighVersion(const QString &line);
+    void setLineUnit(std::optional<UnitKind> other, const QString &refusal);
 
     struct Awaited {
         QStringList heads;

@@ -80,6 +80,7 @@ void frmMain::ClearErrorMessage()
     m_otherUnitTold.clear();
     m_unitMessage.clear();
     m_lineRefusal.clear();
+    m_lineRefusalUnit.clear();
     SetLineTrouble(LineTrouble::None);
 }
 
@@ -87,6 +88,7 @@ bool frmMain::MayWriteOrTell(LineUser who, const QString &outcome)
 {
     const bool may = MayWrite(who);
     const QString refusal = may ? QString() : LineRefusalText(outcome);
+    m_lineRefusalUnit = refusal.isEmpty() || TransferHoldsLine() ? QString() : LineUnitRefusal();
     if (refusal != m_lineRefusal) {
         m_lineRefusal = refusal;
         showErrorMessage();

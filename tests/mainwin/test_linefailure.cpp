@@ -492,8 +492,10 @@ void TestLineFailure::portOpenedAgainAsksTheModel()
         return;
 
     // The right unit on the line again: the note goes, the monitor polls.
+    // With the line gone, the refusals for the unit's sake go too.
     other.control("hangup");
     QVERIFY(WaitUntil([&] { return !m_main->MSComm1->PortOpen(); }, kLongWaitMs) == WaitResult::Done);
+    QCOMPARE(m_main->Label22->text(), kClosed);
     UnitSim right({"--model", program});
     QVERIFY(right.isReady());
     m_main->mnuComItem_Click(0);
