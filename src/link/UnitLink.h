@@ -83,7 +83,6 @@ public:
     // nothing of the program's model (LineOwner.h, SetLineUnitRefusal) until
     // a unit of the right one answers.
     void KeepUnitModel() { m_modelKept = true; }
-    bool UnitModelKept() const { return m_modelKept; }
     // A port opened again: its unit has not told its model yet. Asks it
     // (ModelQuery) at once; the poll asks again until it answers.
     void AskUnitModel();
