@@ -8,6 +8,7 @@
 
 namespace {
 bool ioPollActive = false;
+QString lineUnitRefusal;
 bool transferHolds = false;
 // Of the hold that owns the line:
 std::function<QString()> idleHolderName;
@@ -79,8 +80,28 @@ QString TransferUsesLineText(const QString &outcome, const QString &idle, const 
 
 void TellTransferUsesLine(const QString &outcome)
 {
+    const QString text = LineRefusalText(outcome);
+    if (!text.isEmpty())
+        MsgBox(text, MsgButtons::Ok, {}, MsgIcon::Exclamation);
+}
+
+void SetLineUnitRefusal(const QString &why)
+{
+    lineUnitRefusal = why;
+}
+
+QString LineUnitRefusal()
+{
+    return lineUnitRefusal;
+}
+
+QString LineRefusalText(const QString &outcome)
+{
     if (TransferHoldsLine())
-        MsgBox(TransferUsesLineText(outcome), MsgButtons::Ok, {}, MsgIcon::Exclamation);
+        return TransferUsesLineText(outcome);
+    if (!lineUnitRefusal.isEmpty())
+        return lineUnitRefusal + QStringLiteral(": ") + outcome;
+    return {};
 }
 
 bool TransferRunning()
@@ -186,7 +207,7 @@ bool MayWrite(LineUser who)
     case LineUser::Transfer:
         break;
     }
-    return !LineHeld();
+    return !LineHeld() && lineUnitRefusal.isEmpty();
 }
 
 void SetIoPollActive(bool active)

@@ -47,6 +47,12 @@
 //
 // While a transfer exchanges with the unit no box waits for the operator
 // (platform/Dialogs.h, the gate): it would hold the transfer still.
+//
+// A port opened again may reach another unit than the one the program set
+// up for. Until a unit of the program's model has answered there, nothing of
+// that model goes out but a stop (SetLineUnitRefusal): the monitor poll asks
+// the unit's version instead of its cycle, every other writer is refused and
+// told why (LineRefusalText).
 
 #include <QString>
 #include <functional>
@@ -66,7 +72,18 @@ enum class LineUser {
 //   nobody            yes          yes     yes     yes   yes    yes
 //   I/O window open   no           yes     yes     yes   yes    yes
 //   a LineHold        no           no      no      yes   no     no
+//   unit not known    yes (*)      no      no      yes   no     no
+// (*) the version query only.
 bool MayWrite(LineUser who);
+
+// The unit on the line is not known to be of the program's model: `why`
+// names it ("The unit on Com1 is a 2-axis unit"); empty when it is.
+void SetLineUnitRefusal(const QString &why);
+QString LineUnitRefusal();
+// Why the line refuses a writer now, ending in `outcome` ("nothing was
+// sent."): a transfer that holds it (TransferUsesLineText) or the unit on
+// it; empty when neither refuses it.
+QString LineRefusalText(const QString &outcome);
 
 // Whether a transfer or a drive start holds the line.
 bool LineHeld();
@@ -79,7 +96,8 @@ bool TransferHoldsLine();
 // parameter upload is using the line: nothing was started." (a transfer
 // that did not name itself: "A transfer"), or, when the holder is a window
 // that stands open with nothing running, that this window must be closed
-// first.
+// first; or when the unit on the line is not known to be the program's,
+// which unit it is.
 void TellTransferUsesLine(const QString &outcome = QStringLiteral("nothing was started."));
 // The text of that refusal, ending in `outcome` ("nothing was started.").
 QString TransferUsesLineText(const QString &outcome);

@@ -1,5 +1,6 @@
 #include "link/LinePort.h"
 
+#include "link/LineOwner.h"
 #include "link/UnitLink.h"
 #include "platform/Dialogs.h"
 #include "platform/MSComm.h"
@@ -26,9 +27,16 @@ MSComm *LinePort()
 bool PortOpenOrTell()
 {
     MSComm *port = LinePort();
-    if (port && port->PortOpen())
-        return true;
-    MsgBox(QStringLiteral("The port is not open."), MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"),
-           MsgIcon::Information);
-    return false;
+    if (!port || !port->PortOpen()) {
+        MsgBox(QStringLiteral("The port is not open."), MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"),
+               MsgIcon::Information);
+        return false;
+    }
+    // A transfer of the program's model goes to no unit of another.
+    if (!LineUnitRefusal().isEmpty()) {
+        MsgBox(LineUnitRefusal() + QStringLiteral(": nothing was started."), MsgButtons::Ok,
+               QStringLiteral("ZT260A/ZT460A"), MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
 }

@@ -11,6 +11,7 @@ void SetLineLink(UnitLink *link);
 UnitLink *LineLink();
 MSComm *LinePort();
 
-// The transfer menus and windows start nothing while the port is closed:
-// true when it is open, else false after telling the operator.
+// The transfer menus and windows start nothing while the port is closed, or
+// while its unit is not known to be of the program's model: true when it is
+// open and its unit the program's, else false after telling the operator.
 bool PortOpenOrTell();

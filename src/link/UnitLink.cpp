@@ -40,6 +40,8 @@ UnitLink::UnitLink(MSComm &port, QObject *parent)
     // coming.
     : QObject(parent), StatusLostAfterMs(2 * kReplyTimeoutMs), m_port(port)
 {
+    // A new line: nothing is known against its unit yet.
+    SetLineUnitRefusal({});
     m_clock.start();
     connect(&m_port, &MSComm::OnComm, this, &UnitLink::OnComm);
     connect(&m_port, &MSComm::InputDiscarded, this, &UnitLink::DiscardCollectedLine);
@@ -49,6 +51,116 @@ void UnitLink::DiscardCollectedLine()
 {
     ReceiveBuffer.clear();
     m_assembler = LineAssembler();
+    if (!m_port.PortOpen()) {
+        // The line closed: nothing asked on it can be answered, and what
+        // was known of its unit holds no more.
+        m_pollAwaited.clear();
+        setLineUnit(std::nullopt, {});
+        return;
+    }
+    // The reply to what the poll awaits may have been among what was thrown
+    // away; if it was still to come, it comes within the longest reply's time.
+    const qint64 lostAt = m_clock.elapsed() + DiscardedReplyLostAfterMs();
+    for (Awaited &a : m_pollAwaited)
+        a.lostAt = qMin(a.lostAt, lostAt);
+}
+
+int UnitLink::DiscardedReplyLostAfterMs() const
+{
+    CommSettings s;
+    const int baud = ParseCommSettings(m_port.Settings(), &s) ? s.baud : 9600;
+    // The longest reply: 43 characters of 10 bits.
+    return qMax(200, 4 * 43 * 10 * 1000 / qMax(1, baud));
+}
+
+bool UnitLink::PollMayAsk()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_pollAwaited.empty() && now >= m_pollAwaited.front().lostAt)
+        m_pollAwaited.pop_front();
+    return m_pollAwaited.empty();
+}
+
+bool UnitLink::PollAsk(const UnitQuery &query, const QStringList &answeredBy)
+{
+    if (!SendQuery(query))
+        return false;
+    m_pollAwaited.push_back({answeredBy.isEmpty() ? QStringList{query.command.left(3)} : answeredBy,
+                             m_clock.elapsed() + StatusLostAfterMs});
+    return true;
+}
+
+void UnitLink::pollAnswered(const QString &head)
+{
+    // Answered in order: the queries before the one answered were lost.
+    for (auto it = m_pollAwaited.begin(); it != m_pollAwaited.end(); ++it)
+        if (it->heads.contains(head)) {
+            m_pollAwaited.erase(m_pollAwaited.begin(), it + 1);
+            return;
+        }
+}
+
+UnitQuery UnitLink::ModelQuery()
+{
+    return {VersionQuery(UnitKind::FourAxis).command + VersionQuery(UnitKind::TwoAxis).command,
+            VersionQuery(UnitKind::FourAxis).threshold};
+}
+
+QStringList UnitLink::ModelReplyHeads()
+{
+    return {QStringLiteral("VER"), QStringLiteral("VAR")};
+}
+
+void UnitLink::AskUnitModel()
+{
+    setLineUnit(std::nullopt, UnitNotToldText(m_port.CommPort()));
+    PollAsk(ModelQuery(), ModelReplyHeads());
+}
+
+QString UnitLink::OtherUnitNote() const
+{
+    return m_otherUnit ? OtherUnitNoteText(m_port.CommPort(), *m_otherUnit, CurrentUnitKind()) : QString();
+}
+
+QString UnitLink::OtherUnitNoteText(int port, UnitKind unit, UnitKind program)
+{
+    return QStringLiteral("%1; the program runs for the %2-axis unit until it is started again")
+        .arg(OtherUnitText(port, unit))
+        .arg(AxisCount(program));
+}
+
+QString UnitLink::OtherUnitText(int port, UnitKind unit)
+{
+    return QStringLiteral("The unit on Com%1 is a %2-axis unit").arg(port).arg(AxisCount(unit));
+}
+
+QString UnitLink::UnitNotToldText(int port)
+{
+    return QStringLiteral("The unit on Com%1 has not told its model yet").arg(port);
+}
+
+void UnitLink::weighVersion(const QString &line)
+{
+    const std::optional<UnitKind> unit = KnownModel(line.mid(22, 1));
+    if (!unit)
+        return;
+    if (*unit != CurrentUnitKind()) {
+        setLineUnit(unit, OtherUnitText(m_port.CommPort(), *unit));
+        return;
+    }
+    setLineUnit(std::nullopt, {});
+    g.UnitVersion = line.mid(4, 8);
+    g.UnitVersionText = line.mid(13, 8);
+    emit VersionReported();
+}
+
+void UnitLink::setLineUnit(std::optional<UnitKind> other, const QString &refusal)
+{
+    const bool changed = other != m_otherUnit || refusal != LineUnitRefusal();
+    m_otherUnit = other;
+    SetLineUnitRefusal(refusal);
+    if (changed)
+        emit LineUnitChanged();
 }
 
 void UnitLink::OnComm()
@@ -71,13 +183,16 @@ void UnitLink::OnComm()
     }
 }
 
-void UnitLink::SendQuery(const UnitQuery &query)
+bool UnitLink::SendQuery(const UnitQuery &query)
 {
     m_port.setRThreshold(query.threshold);
-    if (m_port.Output(query.command) == MSComm::NoError && query.command.startsWith(u"INR")) {
+    if (m_port.Output(query.command) != MSComm::NoError)
+        return false;
+    if (query.command.startsWith(u"INR")) {
         ++m_statusAsked;
         m_statusOpenSince.push_back(m_clock.elapsed());
     }
+    return true;
 }
 
 void UnitLink::EmptyReceiveBuffer()
@@ -102,6 +217,7 @@ void UnitLink::DispatchReply(const QString &line)
 void UnitLink::AnalyzeReply(const QString &line)
 {
     const QString head = line.left(3);
+    pollAnswered(head);
     if (head == u"SPD" || head == u"POS") {
         const bool speed = head == u"SPD";
         const int axes = AxisCount(CurrentUnitKind());
@@ -117,6 +233,11 @@ void UnitLink::AnalyzeReply(const QString &line)
         return;
     }
 
+    if ((head == u"VER" || head == u"VAR") && m_modelKept) {
+        weighVersion(line);
+        ReceiveBuffer.clear();
+        return;
+    }
     if (head == u"VER" || head == u"VAR") {
         g.UnitVersion = line.mid(4, 8);
         g.UnitVersionText = line.mid(13, 8);
@@ -126,6 +247,9 @@ void UnitLink::AnalyzeReply(const QString &line)
         const QString model = line.mid(22, 1);
         if (KnownModel(model) && !TransferRunning())
             g.UnitModel = model;
+        // The unit is the program's.
+        if (KnownModel(model) == CurrentUnitKind())
+            setLineUnit(std::nullopt, {});
         emit VersionReported();
         ReceiveBuffer.clear();
         return;

@@ -16,12 +16,19 @@
 // One line is handed on per receive event; characters after its CR stay in
 // the serial control and are delivered by the next event, so a threshold set
 // by the line's listener is in force for the line after it.
+//
+// The monitor poll asks one query at a time: it writes through PollAsk, and
+// only when PollMayAsk says that nothing it asked is still awaited. A unit
+// answers its commands in order, so whatever the poll has asked stands on
+// the line ahead of a stop written after it; one query (the longest reply
+// 43 characters, 45 ms at 9600 bit/s) is all a stop ever waits behind.
 
 #include "shared/UnitKind.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -47,8 +54,54 @@ public:
 
     MSComm &port() const { return m_port; }
 
-    // Sets the receive threshold of the query's reply and writes the query.
-    void SendQuery(const UnitQuery &query);
+    // Sets the receive threshold of the query's reply and writes the query;
+    // whether it went out.
+    bool SendQuery(const UnitQuery &query);
+
+    // ---- the monitor poll's queries, one at a time
+    // Whether the poll may write now: nothing it asked is awaited any more.
+    // A query is answered by a reply with its head (the unit answers in
+    // order: a reply answers the awaited query it belongs to and every one
+    // before it, whose replies were lost), and taken as lost when none came
+    // StatusLostAfterMs after it was written, or, once received input that
+    // may have held its reply was thrown away (a stop does that), when the
+    // longest reply has had time to come since (DiscardedReplyLostAfterMs).
+    bool PollMayAsk();
+    // Writes a query of the poll (SendQuery) and awaits one reply whose head
+    // is one of `answeredBy` (none given: the command's own head). False
+    // when it did not go out; nothing is awaited then.
+    bool PollAsk(const UnitQuery &query, const QStringList &answeredBy = {});
+    // The time the reply to a query may still come after input was thrown
+    // away: four line times of the longest reply at the port's speed, at
+    // least 200 ms.
+    int DiscardedReplyLostAfterMs() const;
+
+    // ---- the unit's model on the line
+    // From the end of the start-up on, the program keeps the model it set
+    // up for: a version reply no longer changes it but tells whether the
+    // unit on the line is of that model. A unit of the other model gets
+    // nothing of the program's model (LineOwner.h, SetLineUnitRefusal) until
+    // a unit of the right one answers.
+    void KeepUnitModel() { m_modelKept = true; }
+    // A port opened again: its unit has not told its model yet. Asks it
+    // (ModelQuery) at once; the poll asks again until it answers.
+    void AskUnitModel();
+    // The version queries of both models in one write ("VER", "VAR"): each
+    // unit answers its own.
+    static UnitQuery ModelQuery();
+    // The heads of the replies to ModelQuery.
+    static QStringList ModelReplyHeads();
+    // "The unit on Com1 is a 2-axis unit; the program runs for the 4-axis
+    // unit until it is started again" while a unit of the other model is on
+    // the line; empty otherwise.
+    QString OtherUnitNote() const;
+    // The texts of the unit on port `port`: the note above for a unit of
+    // `unit` while the program runs for `program`, and the causes a refused
+    // writer is told (LineRefusalText): the unit is of `unit`, or has not
+    // told its model yet.
+    static QString OtherUnitNoteText(int port, UnitKind unit, UnitKind program);
+    static QString OtherUnitText(int port, UnitKind unit);
+    static QString UnitNotToldText(int port);
 
     // Status queries written, and of those the ones answered or lost, since
     // the start. The unit answers in order, so the reply being handled
@@ -93,7 +146,11 @@ signals:
     void SpeedsReported(const AxisWords &speeds);
     void PositionsReported(const AxisWords &counts);
     // A version reply; the unit's identity is stored in the shared module.
+    // Once the model is kept, only a reply of that model is one.
     void VersionReported();
+    // What is known of the unit on the line changed: asked, found of the
+    // program's model or of the other (OtherUnitNote), or gone with the line.
+    void LineUnitChanged();
     void StatusReported(const QString &line);
     // The outputs of one axis (OUT); bits nothing when they did not convert.
     void AxisOutputsReported(int axis, std::optional<int> bits);
@@ -103,8 +160,19 @@ signals:
 
 private:
     void OnComm();
+    void pollAnswered(const QString &head);
+    void weighVersion(const QString &line);
+    void setLineUnit(std::optional<UnitKind> other, const QString &refusal);
+
+    struct Awaited {
+        QStringList heads;
+        qint64 lostAt;
+    };
 
     MSComm &m_port;
+    std::deque<Awaited> m_pollAwaited;   // oldest first
+    bool m_modelKept = false;
+    std::optional<UnitKind> m_otherUnit;   // the unit of the other model on the line
     LineAssembler m_assembler;
     quint64 m_statusAsked = 0;
     quint64 m_statusAnswered = 0;

@@ -4,6 +4,7 @@
 
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
+#include "link/UnitLink.h"
 #include "mainwin/MotionLedger.h"
 #include "params/ParamExchange.h"
 #include "shared/Shared.h"
@@ -42,7 +43,7 @@ void SilenceWatch::idle()
 }
 
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal,
-                         const QString &jogRefusal, const QString &moving)
+                         const QString &jogRefusal, const QString &moving, const QStringList &lineNotes)
 {
     QStringList lines;
     switch (trouble) {
@@ -50,10 +51,19 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
     case LineTrouble::NoReply: lines << QStringLiteral("No reply from the unit."); break;
     case LineTrouble::Closed: lines << LineClosedMessage(); break;
     }
+    for (const QString &text : lineNotes)
+        if (!text.isEmpty())
+            lines << text;
     for (const QString &text : {moving, refusal, jogRefusal, unitMessage})
         if (!text.isEmpty())
             lines << text;
     return lines.join(u'\n');
+}
+
+QString MonitorOffText()
+{
+    return QStringLiteral("The monitor is off (ScanTime 0): the displays do not follow the unit. "
+                          "Option > ScanTime with a period above 0 turns it on.");
 }
 
 QString StopName(const QString &control, const QStringList &axes)
@@ -89,12 +99,33 @@ QList<QStringList> ErrorMessageParts()
                                 ParamTransferName(false),
                                 WindowTransferName(ProgramTransferName(true), kSendPrgCaption),
                                 WindowTransferName(ProgramTransferName(false), kRecvPrgCaption)};
+    // The unit on any port: of either model, or not told yet.
+    QStringList units, otherUnits{QString()};
+    for (int port = 1; port <= 9; ++port) {
+        units << UnitLink::UnitNotToldText(port);
+        for (UnitKind unit : {UnitKind::TwoAxis, UnitKind::FourAxis}) {
+            units << UnitLink::OtherUnitText(port, unit);
+            otherUnits << UnitLink::OtherUnitNoteText(port, unit,
+                                                      unit == UnitKind::TwoAxis ? UnitKind::FourAxis : UnitKind::TwoAxis);
+        }
+    }
+    QStringList notes;
+    for (const QString &other : otherUnits)
+        for (const QString &monitor : {QString(), MonitorOffText()}) {
+            QStringList both;
+            for (const QString &text : {other, monitor})
+                if (!text.isEmpty())
+                    both << text;
+            notes << both.join(u'\n');
+        }
     QStringList refusals{QString()};
     for (const QString &outcome : {kNothingSent, kJogNotSent}) {
         for (const QString &holder : {kSendPrgCaption.trimmed(), kRecvPrgCaption.trimmed()})
             refusals << TransferUsesLineText(outcome, holder);
         for (const QString &transfer : transfers)
             refusals << TransferUsesLineText(outcome, {}, transfer);
+        for (const QString &unit : units)
+            refusals << unit + QStringLiteral(": ") + outcome;
     }
     const QStringList jogRefusals = JogRefusalTexts();
     QStringList stops;
@@ -114,5 +145,5 @@ QList<QStringList> ErrorMessageParts()
         troubles << ErrorMessageText(trouble, {}, {}, {});
     // What may still move when the line went: one axis, or all four.
     const QStringList moving{QString(), MovingWhenLineWentText({0}), MovingWhenLineWentText({0, 1, 2, 3})};
-    return {troubles, moving, refusals, jogRefusals, conditions};
+    return {troubles, notes, moving, refusals, jogRefusals, conditions};
 }

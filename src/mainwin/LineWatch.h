@@ -35,13 +35,19 @@ private:
 
 enum class LineTrouble { None, NoReply, Closed };
 
-// The display's text: the line's trouble first, with what may still be
-// moving out of reach (`moving`), then a command refused for the line's
-// sake, then the jogs refused for the jog's own sake (no Jog Mode, no speed
-// to move at; JogRefusal.h), then the unit's own limit or alarm message (the
-// last one known), so that none hides another.
+// The display's text: the line's trouble first, then the notes on the line
+// and the monitor (a unit of the other model, the monitor off), then what may
+// still be moving out of reach (`moving`), then a command refused for the
+// line's sake, then the jogs refused for the jog's own sake (no Jog Mode, no
+// speed to move at; JogRefusal.h), then the unit's own limit or alarm message
+// (the last one known), so that none hides another.
 QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const QString &refusal = {},
-                         const QString &jogRefusal = {}, const QString &moving = {});
+                         const QString &jogRefusal = {}, const QString &moving = {},
+                         const QStringList &lineNotes = {});
+
+// The note while the monitor period is 0: the displays no longer follow the
+// unit, and how to turn the monitor on again.
+QString MonitorOffText();
 
 // What a command refused for the line's sake did not do, as the display
 // ends the refusal.

@@ -90,7 +90,10 @@ void frmMain::mnuComItem_Click(int Index)
     }
     if (error == 0) {
         // A new line: what the display said of the old one no longer holds.
+        // The unit there may not be the one the program runs for: it is
+        // asked, and gets nothing else until it has answered as that model.
         ClearErrorMessage();
+        Link->AskUnitModel();
         return;
     }
     // Only an invalid port and a device this user may not open are put in

@@ -30,42 +30,53 @@ void frmMain::Timer1_Timer()
     WatchSilence(polling);
     if (!polling)
         return;
-    // The line is free again: a command refused for a transfer's sake is
-    // no news any more.
-    if (!m_lineRefusal.isEmpty()) {
+    // The line is free again: a command refused for its sake is no news any
+    // more.
+    if (!m_lineRefusal.isEmpty() && MayWrite(LineUser::Manual)) {
         m_lineRefusal.clear();
         showErrorMessage();
+    }
+
+    // One query at a time, however short the period: a query written while
+    // the last is unanswered would wait on the line, and every stop behind
+    // it. The cycle goes on where it stood once the reply is in.
+    if (!Link->PollMayAsk()) {
+        EndFinishedDrives();
+        return;
+    }
+    // A unit not known to be of the program's model is asked its version,
+    // and nothing else.
+    if (!LineUnitRefusal().isEmpty()) {
+        Link->PollAsk(UnitLink::ModelQuery(), UnitLink::ModelReplyHeads());
+        DoEvents();
+        return;
     }
 
     switch (MonitorState) {
     case 0:
         if (Link->SpeedReplyPending == 0) {
             Link->SpeedReplyPending = 1;
-            MSComm1->setRThreshold(43);
-            MSComm1->Output(QStringLiteral("SPD\r"));
+            Link->PollAsk({QStringLiteral("SPD\r"), 43});
         }
         DoEvents();
         MonitorState = 1;
         break;
     case 1:
         for (int axis = 0; axis < kAxes; ++axis)
-            if (ProgramActive[axis] == 1) {
-                MSComm1->setRThreshold(9);
-                MSComm1->Output(QStringLiteral("IDC ") + AxisLetter(axis) + u'\r');
-            }
+            if (ProgramActive[axis] == 1)
+                Link->PollAsk({QStringLiteral("IDC ") + AxisLetter(axis) + u'\r', 9});
         DoEvents();
         MonitorState = 2;
         break;
     case 2:
-        Link->SendQuery(StatusQuery(CurrentUnitKind()));
+        Link->PollAsk(StatusQuery(CurrentUnitKind()));
         // The status reply itself moves the poll on.
         DoEvents();
         break;
     case 3:
         if (Link->PositionReplyPending == 0) {
             Link->PositionReplyPending = 1;
-            MSComm1->setRThreshold(43);
-            MSComm1->Output(QStringLiteral("POS\r"));
+            Link->PollAsk({QStringLiteral("POS\r"), 43});
         }
         DoEvents();
         MonitorState = 0;

@@ -16,6 +16,7 @@ void frmMain::connectLink()
     connect(Link, &UnitLink::SpeedsReported, this, &frmMain::ShowSpeeds);
     connect(Link, &UnitLink::PositionsReported, this, &frmMain::ShowPositions);
     connect(Link, &UnitLink::VersionReported, this, [this] { UnitAnswered = 1; });
+    connect(Link, &UnitLink::LineUnitChanged, this, &frmMain::LineUnitChanged);
     connect(Link, &UnitLink::StatusReported, this, &frmMain::EvaluateStatus);
     connect(Link, &UnitLink::AxisOutputsReported, this, &frmMain::ShowAxisOutputs);
     connect(Link, &UnitLink::IoPortsReported, this, &frmMain::ShowIoPorts);
@@ -28,6 +29,28 @@ void frmMain::UnitReplied()
     showLastKnown(false);
     if (m_lineTrouble == LineTrouble::NoReply)
         SetLineTrouble(LineTrouble::None);
+}
+
+void frmMain::LineUnitChanged()
+{
+    // A command refused for the unit on the line is no news once that is
+    // not the cause any more (the unit is the program's, or the line went);
+    // a note written since (a stop not sent) stays.
+    if (!m_lineRefusalUnit.isEmpty() && m_lineRefusalUnit != LineUnitRefusal()) {
+        if (m_lineRefusal.startsWith(m_lineRefusalUnit + QStringLiteral(": ")))
+            m_lineRefusal.clear();
+        m_lineRefusalUnit.clear();
+    }
+    showErrorMessage();
+    // A unit of the other model is told once, when it is found, in a box as
+    // the port's other failures are; the display keeps saying it.
+    const QString note = Link->OtherUnitNote();
+    if (note.isEmpty() || note == m_otherUnitTold) {
+        m_otherUnitTold = note;
+        return;
+    }
+    m_otherUnitTold = note;
+    QTimer::singleShot(0, this, [note] { MsgBox(note, MsgButtons::Ok, QStringLiteral("Error Message")); });
 }
 
 void frmMain::LineClosedUnder()

@@ -218,6 +218,9 @@ void frmMain::Form_Load()
     UpDown5->setValue(RegisterNumber(RegNo->text()));
 
     FillBitMask();
+    // The windows are set up for this model now: from here on a unit of the
+    // other model on the line is told, not taken.
+    Link->KeepUnitModel();
     Timer1->start();
 }
 

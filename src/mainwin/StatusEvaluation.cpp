@@ -56,9 +56,12 @@ void frmMain::EvaluateStatus(const QString &line)
 
 void frmMain::showErrorMessage()
 {
+    // A period of 0 stops the monitor: said for as long as it is so, since
+    // the displays then show the unit as it was.
+    const QStringList notes{Link->OtherUnitNote(), Timer1->interval() == 0 ? MonitorOffText() : QString()};
     Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, m_lineRefusal,
                                       JogRefusalText(m_noJogMode, m_speedRefusedChoice, m_speedRefused),
-                                      m_movingWhenLost));
+                                      m_movingWhenLost, notes));
 }
 
 void frmMain::ShowUnitMessage(const QString &message)
@@ -112,15 +115,18 @@ void frmMain::showLastKnown(bool lastKnown)
 
 void frmMain::ClearErrorMessage()
 {
+    m_otherUnitTold.clear();
     m_unitMessage.clear();
     m_lineRefusal.clear();
+    m_lineRefusalUnit.clear();
     SetLineTrouble(LineTrouble::None);
 }
 
 bool frmMain::MayWriteOrTell(LineUser who, const QString &outcome)
 {
     const bool may = MayWrite(who);
-    const QString refusal = !may && TransferHoldsLine() ? TransferUsesLineText(outcome) : QString();
+    const QString refusal = may ? QString() : LineRefusalText(outcome);
+    m_lineRefusalUnit = refusal.isEmpty() || TransferHoldsLine() ? QString() : LineUnitRefusal();
     if (refusal != m_lineRefusal) {
         m_lineRefusal = refusal;
         showErrorMessage();

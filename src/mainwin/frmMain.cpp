@@ -66,6 +66,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     FillBitMask();
     wireMenus();
     connect(Timer1, &Timer::timeout, this, &frmMain::Timer1_Timer);
+    // However the period is set, a period of 0 is told at once.
+    connect(Timer1, &Timer::intervalChanged, this, &frmMain::showErrorMessage);
     connect(Timer2, &Timer::timeout, this, &frmMain::Timer2_Timer);
     wireManualControls();
     wireLowerWindows();

@@ -425,10 +425,13 @@ private:
     std::array<quint64, kAxes> m_statusAskedAtStart{};
     void ProgramStartWritten(int axis);
     void LineClosedUnder();
+    void LineUnitChanged();
+    QString m_otherUnitTold;   // the unit of the other model last told in a box
     SilenceWatch m_silence;
     LineTrouble m_lineTrouble = LineTrouble::None;
     QString m_unitMessage;
     QString m_lineRefusal;   // the last command refused for a transfer's sake, or stop not sent
+    QString m_lineRefusalUnit;   // the unit on the line that m_lineRefusal names as its cause
     // The axes whose speed choice m_speedRefusedChoice did not go out, or
     // whose jog was not sent for its speed, and why; shown while that choice
     // is chosen and the cause holds (the parameter or box gets a number, the

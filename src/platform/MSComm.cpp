@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+int MSComm::OutputRoomMs = 1000;
+
 MSComm::MSComm(QObject *parent)
     : QObject(parent), m_port(new QSerialPort(this))
 {
@@ -19,11 +22,17 @@ MSComm::MSComm(QObject *parent)
         raiseReceive();
     });
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        if (e != QSerialPort::ResourceError)
+            return;
         // A read that finds the line hung up reports whatever error the
         // system held from before ("Resource temporarily unavailable"):
-        // the hang-up is named as such.
-        if (e == QSerialPort::ResourceError)
-            onPortError(hungUp() ? hungUpReason() : m_port->errorString());
+        // the hang-up is named as such. A line still there is no line gone.
+        if (hungUp())
+            onPortError(hungUpReason());
+        else if (!m_openPath.isEmpty() && !QFileInfo::exists(m_openPath))
+            onPortError(m_port->errorString());
+        else
+            m_port->clearError();
     });
     // A line whose far end went away does not always report an error (a
     // pseudo-terminal just reads as ended), so the open port is watched.
@@ -50,6 +59,7 @@ bool MSComm::hungUp() const
 
 MSComm::~MSComm()
 {
+    dropOutput();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -161,6 +171,7 @@ int MSComm::setPortOpen(bool open)
 {
     if (!open) {
         m_watch->stop();
+        dropOutput();
         if (m_port->isOpen())
             m_port->close();
         dropReceived();
@@ -188,6 +199,11 @@ int MSComm::setPortOpen(bool open)
     }
     dropReceived();
     m_port->clear(QSerialPort::AllDirections);
+    m_openPath = path;
+    m_outputFull = false;
+    m_room = new QSocketNotifier(m_port->handle(), QSocketNotifier::Write, this);
+    m_room->setEnabled(false);
+    connect(m_room, &QSocketNotifier::activated, this, &MSComm::writeRest);
     emit InputDiscarded();
     m_watch->start();
     return NoError;
@@ -220,48 +236,99 @@ int MSComm::Output(const QString &text)
 {
     if (!m_port->isOpen())
         return PortNotOpen;
+    // One wait for room tells that the output stays full; while it does, the
+    // next texts do not hold the program again.
+    const QDeadlineTimer room(m_outputFull ? 0 : OutputRoomMs);
+    if (!m_txRest.isEmpty()) {
+        const WriteEnd end = writeOut(m_txRest, room);
+        if (end != WriteEnd::Whole)
+            return writeFailed(end);
+        m_room->setEnabled(false);
+    }
     QByteArray data = text.toLatin1();
-    // Nothing waits to go out before it: straight to the device. A command
-    // nearly always goes whole, and then needs no pass of events to finish
-    // it (the port's write notice costs two). A failure takes the port's own
-    // way below, which sees and reports it as it always did; what a full
-    // device did not take waits in the port until there is room, as after
-    // the port's own first write.
-    bool writeNow = true;
-    if (!data.isEmpty() && m_port->bytesToWrite() == 0) {
-        const ssize_t n = ::write(int(m_port->handle()), data.constData(), size_t(data.size()));
-        if (n == data.size())
-            return NoError;
+    const qsizetype size = data.size();
+    const WriteEnd end = writeOut(data, room);
+    if (end == WriteEnd::Whole) {
+        m_outputFull = false;
+        return NoError;
+    }
+    // Begun, the text is finished once there is room; not begun, it is
+    // dropped rather than sent late, after the commands that follow it.
+    if (end == WriteEnd::Full && data.size() < size) {
+        m_txRest = data;
+        m_room->setEnabled(true);
+    }
+    return writeFailed(end);
+}
+
+MSComm::WriteEnd MSComm::writeOut(QByteArray &bytes, QDeadlineTimer room)
+{
+    const int fd = int(m_port->handle());
+    while (!bytes.isEmpty()) {
+        const ssize_t n = ::write(fd, bytes.constData(), size_t(bytes.size()));
         if (n > 0) {
-            data.remove(0, n);
-            writeNow = false;
+            bytes.remove(0, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_failureReason = hungUp() ? hungUpReason() : QString::fromLocal8Bit(std::strerror(errno));
+            return WriteEnd::Gone;
+        }
+        // Full: the unit has not read what went before. Wait for room.
+        const qint64 left = room.remainingTime();
+        if (left <= 0)
+            return WriteEnd::Full;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, int(qMin<qint64>(left, 1000))) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            m_failureReason = hungUpReason();
+            return WriteEnd::Gone;
         }
     }
-    m_port->clearError();
-    const bool whole = m_port->write(data) == data.size();
-    if (whole && writeNow)
-        m_port->flush();
-    // A device that went away while writing is closed by then (onPortError).
-    const bool closed = !m_port->isOpen();
-    const auto err = m_port->error();
-    if (whole && !closed && err != QSerialPort::WriteError && err != QSerialPort::ResourceError)
-        return NoError;
-    // Whatever stays of a text the device refused would go out later, in
-    // front of some other command. A port closed meanwhile keeps the reason
-    // it was closed for (a hang-up).
-    if (closed) {
-        if (m_failureReason.isEmpty())
-            m_failureReason = QStringLiteral("the line was closed");
+    return WriteEnd::Whole;
+}
+
+int MSComm::writeFailed(WriteEnd end)
+{
+    if (end == WriteEnd::Full) {
+        m_outputFull = true;
+        m_failureReason = QStringLiteral("the output to the unit stayed full for %1 ms: the unit reads nothing")
+                              .arg(OutputRoomMs);
     } else {
-        m_failureReason = err == QSerialPort::NoError ? QStringLiteral("the text was not written whole")
-                          : hungUp()                  ? hungUpReason()
-                                                      : m_port->errorString();
-    }
-    if (m_port->isOpen()) {
-        m_port->clear(QSerialPort::Output);
-        m_port->clearError();
+        // The device went away (the line hung up): closed, and told so.
+        onPortError(m_failureReason);
     }
     return WriteFailed;
+}
+
+void MSComm::writeRest()
+{
+    if (!m_port->isOpen() || m_txRest.isEmpty()) {
+        if (m_room)
+            m_room->setEnabled(false);
+        return;
+    }
+    const WriteEnd end = writeOut(m_txRest, QDeadlineTimer(0));
+    if (end == WriteEnd::Gone) {
+        onPortError(m_failureReason);
+        return;
+    }
+    if (end == WriteEnd::Whole) {
+        m_room->setEnabled(false);
+        m_outputFull = false;
+    }
+}
+
+void MSComm::dropOutput()
+{
+    m_txRest.clear();
+    m_outputFull = false;
+    if (m_room) {
+        m_room->setEnabled(false);
+        m_room->deleteLater();
+        m_room = nullptr;
+    }
 }
 
 void MSComm::pullFromPort()
@@ -354,13 +421,16 @@ void MSComm::setInBufferCount(int n)
 
 int MSComm::OutBufferCount() const
 {
-    return m_port->isOpen() ? int(m_port->bytesToWrite()) : 0;
+    return m_port->isOpen() ? int(m_txRest.size()) : 0;
 }
 
 void MSComm::setOutBufferCount(int n)
 {
-    if (n == 0 && m_port->isOpen())
-        m_port->clear(QSerialPort::Output);
+    if (n != 0 || !m_port->isOpen())
+        return;
+    m_txRest.clear();
+    m_room->setEnabled(false);
+    m_port->clear(QSerialPort::Output);
 }
 
 // The receive event is raised whenever characters wait and a threshold is in
@@ -396,6 +466,7 @@ void MSComm::onPortError(const QString &reason)
     if (!m_port->isOpen())
         return;
     m_failureReason = reason;
+    dropOutput();
     m_port->close();
     m_port->clearError();
     dropReceived();

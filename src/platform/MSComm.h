@@ -7,14 +7,17 @@
 // 8002 invalid port number, 8003 the device may not be opened by this user,
 // 8005 port already open (by this control or another program), 8015 the port
 // state could not be set, 8018 the operation needs an open port, 8019 the text
-// could not be written whole, 380 invalid settings text. FailureDetail() names
-// the device and the system's reason of the last open or write failure.
+// could not be written (the device went away, or its output stayed full), 380
+// invalid settings text. FailureDetail() names the device and the system's
+// reason of the last open or write failure.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
 class QSerialPort;
+class QSocketNotifier;
 class QTimer;
 
 class MSComm : public QObject
@@ -45,9 +48,18 @@ public:
     bool PortOpen() const;
     int setPortOpen(bool open);
 
-    // Writes the text at once. A text the device does not take whole gives
-    // WriteFailed; what was not sent of it is dropped.
+    // Writes the text at once. When the line's output is full (the unit reads
+    // slower than the program writes, or not at all) it waits for room, at
+    // most OutputRoomMs, without processing events. A text nothing of which
+    // went in that time is dropped and gives WriteFailed, the reason naming
+    // the full output; the port stays open, and while the output stays full
+    // the next texts fail at once instead of waiting again. The rest of a
+    // text begun goes out first, as soon as there is room, so that the unit
+    // never reads two texts as one line. Only a device that went away or a
+    // line hung up closes the port (OnComm with CommEvent 5).
     int Output(const QString &text);
+    // The longest wait of Output for room in a full output (tests change it).
+    static int OutputRoomMs;
 
     int RThreshold() const { return m_rThreshold; }
     // Characters already waiting are delivered by a receive event once a
@@ -68,7 +80,7 @@ public:
 
     int InBufferCount() const;
     void setInBufferCount(int n);      // 0 discards everything received
-    int OutBufferCount() const;
+    int OutBufferCount() const;        // what of a text begun waits for room
     void setOutBufferCount(int n);     // 0 discards everything not yet sent
 
     int CommEvent() const { return m_commEvent; }
@@ -102,9 +114,20 @@ private:
     void raiseLineClosed();
     bool applySettings();
     int openFailure(const QString &path);
+    enum class WriteEnd { Whole, Full, Gone };
+    // Writes `bytes` from their front, waiting for room until `room` runs
+    // out; what went is removed from them.
+    WriteEnd writeOut(QByteArray &bytes, QDeadlineTimer room);
+    int writeFailed(WriteEnd end);
+    void writeRest();
+    void dropOutput();
 
     QSerialPort *m_port;
     QTimer *m_watch;
+    QSocketNotifier *m_room = nullptr;   // room in the output for m_txRest
+    QByteArray m_txRest;      // the rest of a text begun, waiting for room
+    bool m_outputFull = false;   // the last wait for room ran out, no room since
+    QString m_openPath;       // the device the open port stands for
     int m_commPort = 1;
     QString m_settings = QStringLiteral("9600,N,8,1");
     int m_rThreshold = 0;

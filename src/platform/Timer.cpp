@@ -24,6 +24,7 @@ void Timer::setInterval(int ms)
 {
     m_interval = ms < 0 ? 0 : ms;
     apply();
+    emit intervalChanged(m_interval);
 }
 
 void Timer::apply()

@@ -24,6 +24,8 @@ signals:
     void timeout();
     // Each switch-on: lets a test that plays the clock know that a wait began.
     void switchedOn();
+    // The period was set (to whatever value, the same included).
+    void intervalChanged(int ms);
 
 private:
     void apply();

@@ -14,6 +14,7 @@
 #include "platform/Controls.h"
 #include "platform/EventPump.h"
 #include "platform/Lamp.h"
+#include "platform/Controls.h"
 #include "platform/MSComm.h"
 #include "mainwin/frmIo.h"
 #include "mainwin/SettingsFile.h"
@@ -28,6 +29,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -92,6 +95,8 @@ private slots:
     void lineClosedDuringStartupUpload();
     void portNotOpenAtStartup_data();
     void portNotOpenAtStartup();
+    void portOpenedAgainAsksTheModel_data();
+    void portOpenedAgainAsksTheModel();
 
 private:
     bool startMonitor(const UnitSim &sim, const QString &model = QStringLiteral("4"));
@@ -522,6 +527,101 @@ void TestLineFailure::portNotOpenAtStartup()
     QVERIFY(m_main->mnuBPS[2]->isChecked() && !m_main->mnuBPS[0]->isChecked());
     QCOMPARE(g.UnitModel, QStringLiteral("4"));
     checkMainWindowComplete();
+}
+
+void TestLineFailure::portOpenedAgainAsksTheModel_data()
+{
+    QTest::addColumn<QString>("program");     // the model the start-up found
+    QTest::addColumn<QStringList>("unit");    // the unit found when the port is opened again
+    QTest::addColumn<QString>("told");        // what the display keeps saying of it
+    QTest::newRow("4-axis program, 2-axis unit")
+        << "4" << QStringList{"--model", "2"}
+        << "The unit on Com1 is a 2-axis unit; the program runs for the 4-axis unit until it is started again";
+    QTest::newRow("2-axis program, 4-axis unit")
+        << "2" << QStringList{"--model", "4"}
+        << "The unit on Com1 is a 4-axis unit; the program runs for the 2-axis unit until it is started again";
+    QTest::newRow("4-axis program, 4-axis unit") << "4" << QStringList{"--model", "4"} << "";
+    QTest::newRow("2-axis program, silent unit") << "2" << QStringList{"--model", "2", "--silent-after", "0"}
+                                                 << kNoReply;
+}
+
+// The line hangs up and another unit comes up on the same port; Com > Port
+// opens it again. The unit is asked its model as at start-up: one of the
+// other model is told, and gets nothing of the program's model (a stop
+// still goes out) until a unit of the right model answers; a silent unit is
+// told as silent, and a unit of the right model is monitored again.
+void TestLineFailure::portOpenedAgainAsksTheModel()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, unit);
+    QFETCH(QString, told);
+    auto first = std::make_unique<UnitSim>(QStringList{"--model", program});
+    QVERIFY(first->isReady());
+    m_dialogs->answer(MsgResult::Yes);   // ONLINE?
+    m_dialogs->answer(MsgResult::No);    // Upload PROGRAM?
+    m_main->Form_Load();
+    QCOMPARE(g.UnitModel, program);
+    QVERIFY(WaitUntil([&] { return m_main->Link->StatusReady == 1; }, kLongWaitMs) == WaitResult::Done);
+    first->control("hangup");
+    QVERIFY(WaitUntil([&] { return !m_main->MSComm1->PortOpen(); }, kLongWaitMs) == WaitResult::Done);
+    QVERIFY(postedEventsDelivered());
+    first.reset();
+    m_dialogs->clear();
+
+    UnitSim other(unit);
+    QVERIFY(other.isReady());
+    // A version query with no reply is asked again after a second.
+    m_main->Link->StatusLostAfterMs = 1000;
+    m_main->mnuComItem_Click(0);
+    QVERIFY(m_main->MSComm1->PortOpen());
+    QVERIFY(other.waitForRx("VER", kLongWaitMs));
+    QVERIFY(other.waitForRx("VAR", kLongWaitMs));
+    if (told.isEmpty()) {
+        // The right unit: monitored as before, nothing to tell.
+        QVERIFY(other.waitForRx(program == u"2" ? "INR XY" : "INR XYZU", kLongWaitMs));
+        QCOMPARE(m_main->Label22->text(), QString());
+        QVERIFY(m_dialogs->shown().isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_main->Label22->text(), told, kLongWaitMs);
+    if (told != kNoReply) {
+        // Told once in a box as well, as a port's failures are.
+        QVERIFY(postedEventsDelivered());
+        QCOMPARE(m_dialogs->texts(), QStringList{told});
+        QCOMPARE(m_dialogs->shown()[0].title, QStringLiteral("Error Message"));
+    }
+    // Asked again and again, the unit never hears a command of the program's
+    // model; a jog and a transfer are refused, naming the unit; a stop goes out.
+    int asked = 0;
+    QVERIFY(other.waitForRx([&](const QString &l) { return l == u"VER" && ++asked >= 3; }, kLongWaitMs));
+    SetOption(m_main->Option2, true);
+    QTest::mouseClick(m_main->XP_SW, Qt::LeftButton);
+    const QString cause = told == kNoReply ? QStringLiteral("The unit on Com1 has not told its model yet")
+                                           : told.section(u';', 0, 0);
+    QCOMPARE(m_main->Label22->text(), told + u'\n' + cause + QStringLiteral(": the jog was not sent."));
+    m_dialogs->clear();
+    m_main->mnuZT260UpParamItem[0]->trigger();
+    QCOMPARE(m_dialogs->texts(), QStringList{cause + QStringLiteral(": nothing was started.")});
+    m_main->X_STOP_SW->click();
+    QVERIFY(other.waitForRx("STO X", kLongWaitMs));
+    QVERIFY(other.sync());
+    QStringList rx = other.rxLines();
+    rx.removeAll(QStringLiteral("VER"));
+    rx.removeAll(QStringLiteral("VAR"));
+    QCOMPARE(rx, QStringList{"STO X"});
+    if (told == kNoReply)
+        return;
+
+    // The right unit on the line again: the note goes, the monitor polls.
+    // With the line gone, the refusals for the unit's sake go too.
+    other.control("hangup");
+    QVERIFY(WaitUntil([&] { return !m_main->MSComm1->PortOpen(); }, kLongWaitMs) == WaitResult::Done);
+    QCOMPARE(m_main->Label22->text(), kClosed);
+    UnitSim right({"--model", program});
+    QVERIFY(right.isReady());
+    m_main->mnuComItem_Click(0);
+    QVERIFY(right.waitForRx(program == u"2" ? "INR XY" : "INR XYZU", kLongWaitMs));
+    QCOMPARE(m_main->Label22->text(), QString());
 }
 
 QTEST_MAIN(TestLineFailure)

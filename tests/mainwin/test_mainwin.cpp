@@ -28,6 +28,13 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace {
+QByteArray PositionLine()
+{
+    return "POS 00000000  00000000  00000000  00000000\r";
+}
+} // namespace
+
 class TestMainWin : public QObject
 {
     Q_OBJECT
@@ -39,7 +46,8 @@ private slots:
     void pollIdle_data();
     void pollIdle();
     void pollRegisterQueries();
-    void pollStatusRepeatedUntilReply();
+    void pollOneQueryAtATime_data();
+    void pollOneQueryAtATime();
     void drivesEndedTogether();
     void unitRunDriveEndsWithoutEdp();
 
@@ -110,11 +118,18 @@ void TestMainWin::pollCycle()
 {
     QVERIFY(openPort());
     MSComm *c = m_main->MSComm1;
+    UnitLink *link = m_main->Link;
     m_main->Timer1_Timer();
     QCOMPARE(sent(), QByteArray("SPD\r"));
     QCOMPARE(c->RThreshold(), 43);
-    QCOMPARE(MainWindow()->Link->SpeedReplyPending, 1);
+    QCOMPARE(link->SpeedReplyPending, 1);
     QCOMPARE(m_main->MonitorState, int16_t(1));
+    // Nothing more goes out while the speeds are not in.
+    m_main->Timer1_Timer();
+    QCOMPARE(allSent(), QByteArray());
+    QCOMPARE(m_main->MonitorState, int16_t(1));
+    m_pty->send("SPD 00000000  00000000  00000000  00000000\r");
+    QVERIFY(WaitUntil([&] { return link->PollMayAsk(); }, kEventWaitMs) == WaitResult::Done);
     m_main->Timer1_Timer();                       // no drive runs: nothing
     QCOMPARE(m_main->MonitorState, int16_t(2));
     m_main->Timer1_Timer();
@@ -126,6 +141,8 @@ void TestMainWin::pollCycle()
     QCOMPARE(sent(), QByteArray("POS\r"));
     QCOMPARE(c->RThreshold(), 43);
     QCOMPARE(m_main->MonitorState, int16_t(0));
+    m_pty->send(PositionLine());
+    QVERIFY(WaitUntil([&] { return link->PollMayAsk(); }, kEventWaitMs) == WaitResult::Done);
 
     // The 2-axis unit asks for its own status.
     g.UnitModel = "2";
@@ -187,15 +204,70 @@ void TestMainWin::pollRegisterQueries()
     QVERIFY(WaitUntil([&] { return m_main->Text19->text() == "18"; }, kEventWaitMs) == WaitResult::Done);
 }
 
-void TestMainWin::pollStatusRepeatedUntilReply()
+void TestMainWin::pollOneQueryAtATime_data()
 {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("end");   // how the query stops being awaited
+    const struct {
+        int state;
+        const char *name;
+        QByteArray query, reply;
+    } queries[] = {
+        {0, "speeds", "SPD\r", "SPD 00000000  00000000  00000000  00000000\r"},
+        {1, "running register", "IDC X\r", "IDC X0012\r"},
+        {2, "status", "INR XYZU\r", "INR X00 Y00 Z00 U00, 00000000 0000\r"},
+        {3, "positions", "POS\r", PositionLine()},
+    };
+    for (const auto &q : queries)
+        for (const char *end : {"answered", "lost", "X STOP throws the reply away", "X STOP, no reply after it"})
+            QTest::addRow("%s, %s", q.name, end) << q.state << q.query << q.reply << QString::fromLatin1(end);
+}
+
+// However often the monitor ticks, it writes no query while the last one is
+// unanswered: the query is answered, taken as lost once no reply can come
+// any more, or taken as lost soon after a stop threw its reply away.
+void TestMainWin::pollOneQueryAtATime()
+{
+    QFETCH(int, state);
+    QFETCH(QByteArray, query);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, end);
     QVERIFY(openPort());
-    m_main->MonitorState = 2;
-    for (int i = 0; i < 3; ++i) {
+    // The test ticks; X STOP switches the monitor on again, but it does not
+    // tick within the test.
+    m_main->Timer1->setInterval(3600 * 1000);
+    UnitLink *link = m_main->Link;
+    // Only the way under test can end the wait in time.
+    link->StatusLostAfterMs = end == u"lost" ? 200 : 600000;
+    m_main->ProgramActive[0] = state == 1 ? 1 : 0;
+    m_main->MonitorState = int16_t(state);
+    m_main->Timer1_Timer();
+    QCOMPARE(sent(), query);
+    const int16_t stateAfter = m_main->MonitorState;
+    for (int i = 0; i < 5; ++i) {
         m_main->Timer1_Timer();
-        QCOMPARE(sent(), QByteArray("INR XYZU\r"));
-        QCOMPARE(m_main->MonitorState, int16_t(2));
+        QVERIFY(!link->PollMayAsk());
+        QCOMPARE(m_main->MonitorState, stateAfter);
     }
+    QCOMPARE(allSent(), QByteArray());
+
+    if (end == u"answered" || end.contains(u"throws"))
+        m_pty->send(reply);
+    if (end.startsWith(u"X STOP")) {
+        // X STOP throws away what was received and not read yet: the reply,
+        // or nothing when it is still to come.
+        m_main->X_STOP_SW->click();
+        QCOMPARE(sent(), QByteArray("STO X\r"));
+    }
+    QVERIFY(WaitUntil([&] { return link->PollMayAsk(); }, kEventWaitMs) == WaitResult::Done);
+    // The poll asks again: the next query of the cycle, or the status query
+    // once more when it was the one lost.
+    m_main->ProgramActive[0] = 0;
+    m_main->MonitorState = int16_t(2);
+    m_main->Timer1_Timer();
+    QCOMPARE(sent(), QByteArray("INR XYZU\r"));
 }
 
 void TestMainWin::drivesEndedTogether()
@@ -244,6 +316,9 @@ void TestMainWin::portChange()
     for (int i = 0; i < 9; ++i)
         QCOMPARE(m_main->mnuComItem[i]->isChecked(), i == 2);
     QVERIFY(m_dialogs->shown().isEmpty());
+    // The unit there is asked which model it is, as at start-up.
+    QCOMPARE(other.readLine(), QByteArray("VER\r"));
+    QCOMPARE(other.readLine(), QByteArray("VAR\r"));
     m_main->MSComm1->Output("SPD\r");
     QCOMPARE(other.readLine(), QByteArray("SPD\r"));
 }
@@ -350,6 +425,9 @@ void TestMainWin::scanTime_data()
     QTest::newRow("cancel") << QVariant() << 300;
     QTest::newRow("250.6") << QVariant("250.6") << 251;
     QTest::newRow("no number") << QVariant("abc") << 0;
+    QTest::newRow("fast") << QVariant("fast") << 0;
+    QTest::newRow("0") << QVariant("0") << 0;
+    QTest::newRow("1") << QVariant("1") << 1;
     QTest::newRow("too long") << QVariant("70000") << 300;
     QTest::newRow("negative") << QVariant("-5") << 300;
 }
@@ -365,6 +443,16 @@ void TestMainWin::scanTime()
     QCOMPARE(m_dialogs->shown()[0].title, QStringLiteral(" ZT260A/ZT460A"));
     QCOMPARE(m_main->Timer1->interval(), period);
     QVERIFY(m_main->Timer1->isActive());
+    // A period of 0 stops the monitor: told at once, and for as long as it
+    // lasts; a period above 0 takes the note away.
+    QCOMPARE(m_main->Label22->text().contains(MonitorOffText()), period == 0);
+    if (period == 0) {
+        m_main->ShowUnitMessage(QStringLiteral("ALARM  X Axis "));
+        QCOMPARE(m_main->Label22->text(), MonitorOffText() + QStringLiteral("\nALARM  X Axis "));
+        m_dialogs->answerInput(QStringLiteral("300"));
+        m_main->mnuOptionItem_Click(0);
+        QCOMPARE(m_main->Label22->text(), QStringLiteral("ALARM  X Axis "));
+    }
 }
 
 void TestMainWin::scanTimeKeepsIoOwnership()

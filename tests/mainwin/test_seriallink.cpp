@@ -17,7 +17,9 @@
 #include "shared/Shared.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
@@ -46,9 +48,12 @@ private slots:
     void lineBegunBeforeCloseDropped();
     void wholeRoadWithSimulatedUnit_data();
     void wholeRoadWithSimulatedUnit();
+    void fullOutputIsNoDeadLine_data();
+    void fullOutputIsNoDeadLine();
 
 private:
     bool openOn(Pty &pty);
+    const int m_outputRoomMs = MSComm::OutputRoomMs;
     TestHome *m_home = nullptr;
     ScriptedDialogs *m_dialogs = nullptr;   // a line that closes is told in a box
     frmMain *m_main = nullptr;
@@ -65,6 +70,7 @@ void TestSerialLink::init()
 
 void TestSerialLink::cleanup()
 {
+    MSComm::OutputRoomMs = m_outputRoomMs;
     delete m_main;
     delete m_dialogs;
     delete m_home;
@@ -333,6 +339,71 @@ void TestSerialLink::wholeRoadWithSimulatedUnit()
     QCOMPARE(c->Output("SPD\r"), 0);
     QVERIFY(WaitUntil([&] { return m_main->Text5->text() == " 0"; }, kEventWaitMs) == WaitResult::Done);
     QCOMPARE(m_main->Text6->text(), QStringLiteral(" 0"));
+}
+
+void TestSerialLink::fullOutputIsNoDeadLine_data()
+{
+    QTest::addColumn<QString>("deaf");   // the unit's "deaf" control command
+    QTest::addColumn<int>("roomMs");     // MSComm::OutputRoomMs
+    QTest::newRow("the unit reads again while a write waits") << "deaf 1500" << 60000;
+    QTest::newRow("the unit reads nothing") << "deaf on" << 300;
+}
+
+// A unit that reads slower than the program writes, or not at all, fills
+// the line's output. That is no line gone: a write waits for room, and only
+// one that got none within its time fails, told as such; the port stays
+// open, and once the unit reads again every text arrives whole, none run
+// into another.
+void TestSerialLink::fullOutputIsNoDeadLine()
+{
+    QFETCH(QString, deaf);
+    QFETCH(int, roomMs);
+    UnitSim sim;
+    QVERIFY(sim.isReady());
+    MSComm *c = m_main->MSComm1;
+    c->setCommPort(1);
+    QCOMPARE(c->setPortOpen(true), 0);
+    MSComm::OutputRoomMs = roomMs;
+    sim.control(deaf);
+    QVERIFY(sim.sync());   // answered at once while deaf: the unit has stopped reading
+
+    // Far more than the terminal holds: the output fills long before.
+    const QString filler = QStringLiteral("~") + QString(98, u'f') + u'\r';
+    int written = 0;
+    int result = 0;
+    for (; written < 1000 && result == 0; ++written)
+        result = c->Output(filler);
+    QVERIFY(c->PortOpen());
+    if (deaf == u"deaf on") {
+        QCOMPARE(result, int(MSComm::WriteFailed));
+        --written;
+        QVERIFY2(c->FailureDetail().endsWith(QStringLiteral(": the output to the unit stayed full for 300 ms: the unit reads nothing")),
+                 qPrintable(c->FailureDetail()));
+        // Told as not written; the line is not told as closed, not even
+        // once the events posted meanwhile are delivered.
+        bool reached = false;
+        QTimer::singleShot(0, [&reached] { reached = true; });
+        QVERIFY(WaitUntil([&reached] { return reached; }, kEventWaitMs) == WaitResult::Done);
+        QVERIFY(c->PortOpen());
+        QCOMPARE(m_main->Label22->text(), QString());
+        QVERIFY(m_dialogs->shown().isEmpty());
+        sim.control(QStringLiteral("deaf off"));
+        QVERIFY(sim.sync(kEventWaitMs * 3));
+    } else {
+        QCOMPARE(result, 0);
+        QCOMPARE(written, 1000);
+    }
+
+    // The unit reads again: what went arrives whole and in order, and the
+    // line takes the next text.
+    QCOMPARE(c->Output(QStringLiteral("~after\r")), 0);
+    QVERIFY(sim.waitForLog([](const QString &l) { return l == u"MARK after"; }, kEventWaitMs * 3));
+    const QStringList marks = sim.log().filter(QRegularExpression(QStringLiteral("^MARK ")));
+    QVERIFY2(marks.size() >= written + 1, qPrintable(QString::number(marks.size())));
+    for (qsizetype i = 0; i + 1 < marks.size(); ++i)
+        QCOMPARE(marks[i], QStringLiteral("MARK ") + filler.mid(1).chopped(1));
+    QVERIFY(c->PortOpen());
+    QVERIFY(m_dialogs->shown().isEmpty());
 }
 
 QTEST_MAIN(TestSerialLink)

@@ -5,6 +5,7 @@
 #include "ProgramState.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
+#include "mainwin/LineWatch.h"
 #include "mainwin/SettingsFile.h"
 #include "mainwin/frmMain.h"
 #include "platform/AppInfo.h"
@@ -14,6 +15,7 @@
 #include "transfer/InstructionCodec.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -138,6 +140,8 @@ private slots:
     void notSavedNamesOnlyAFileThatWasThere();
     void unreadableFileLeftAlone_data();
     void unreadableFileLeftAlone();
+    void monitorOffToldAfterStart_data();
+    void monitorOffToldAfterStart();
 
 private:
     TestHome *m_home = nullptr;
@@ -672,6 +676,39 @@ void TestSettings::unreadableFileLeftAlone()
         QCOMPARE(readBytes(path + "/inside"), QByteArray("kept"));
     QCOMPARE(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"ZT260.Tsx"});
+}
+
+void TestSettings::monitorOffToldAfterStart_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("ScanTime 0") << "0";
+    QTest::newRow("ScanTime fast") << "fast";
+}
+
+// A period of 0 set by ScanTime is kept for the next start, and the next
+// start says that the monitor is off, as long as it is.
+void TestSettings::monitorOffToldAfterStart()
+{
+    QFETCH(QString, answer);
+    {
+        frmMain w;
+        m_dialogs->answerInput(answer);
+        w.mnuOptionItem_Click(0);
+        QCOMPARE(w.Timer1->interval(), 0);
+        QVERIFY(w.Label22->text().contains(MonitorOffText()));
+        w.SaveSettings();
+    }
+    ResetProgramState();
+    SetStartValues();
+    frmMain w;
+    QCOMPARE(w.Label22->text(), QString());
+    w.LoadSettings();
+    QCOMPARE(w.Timer1->interval(), 0);
+    QCOMPARE(w.Label22->text(), MonitorOffText());
+    m_dialogs->answerInput(QStringLiteral("20"));
+    w.mnuOptionItem_Click(0);
+    QCOMPARE(w.Timer1->interval(), 20);
+    QCOMPARE(w.Label22->text(), QString());
 }
 
 QTEST_MAIN(TestSettings)

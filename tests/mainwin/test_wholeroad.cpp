@@ -2,6 +2,7 @@
 // against the simulated unit. What the unit received is read off its log.
 
 #include "ManualRig.h"
+#include "StopRoads.h"
 #include "UnitSim.h"
 #include "link/LineOwner.h"
 #include "mainwin/frmMain.h"
@@ -18,6 +19,9 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <QRegularExpression>
+
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -54,9 +58,11 @@ private slots:
     void programDriveOnTheUnit();
     void ioWindowOnTheUnit();
     void ioWindowOnTwoAxisUnit();
+    void stopAheadOfTheMonitor_data();
+    void stopAheadOfTheMonitor();
 
 private:
-    bool start(const QString &model);
+    bool start(const QString &model, const QStringList &options = {});
     std::optional<qint32> position(int axis) { return m_sim->position(QLatin1Char(kLetters[axis])); }
 
     std::unique_ptr<TestHome> m_home;
@@ -65,11 +71,11 @@ private:
     frmMain *m_w = nullptr;
 };
 
-bool TestWholeRoad::start(const QString &model)
+bool TestWholeRoad::start(const QString &model, const QStringList &options)
 {
     m_home = std::make_unique<TestHome>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_sim = std::make_unique<UnitSim>(QStringList{QStringLiteral("--model"), model});
+    m_sim = std::make_unique<UnitSim>(QStringList{QStringLiteral("--model"), model} + options);
     if (!m_sim->isReady())
         return false;
     m_w = OpenMainWindow(model, QStringLiteral("9600,N,8,1"));
@@ -286,6 +292,126 @@ void TestWholeRoad::ioWindowOnTwoAxisUnit()
     QStringList others = m_sim->rxLines();
     others.removeAll(QStringLiteral("INR XY"));
     QCOMPARE(others, QStringList{"OUT Y01"});
+}
+
+void TestWholeRoad::stopAheadOfTheMonitor_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("period");   // ScanTime, ms
+    QTest::addColumn<int>("road");     // index into kStopRoads
+    const struct {
+        const char *model;
+        int period;
+        StopRoad road;
+    } rows[] = {
+        {"4", 1, StopRoad::AxisStop},       {"4", 20, StopRoad::AxisStop},     {"2", 1, StopRoad::AxisStop},
+        {"4", 1, StopRoad::ScanJogRelease}, {"4", 20, StopRoad::HomeStop},     {"4", 1, StopRoad::ProgramPause},
+        {"2", 20, StopRoad::IndexPause},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%s-axis, ScanTime %d, %s", r.model, r.period, kStopRoads[int(r.road)].name)
+            << QString::fromLatin1(r.model) << r.period << int(r.road);
+}
+
+// At the line's real pace a monitor that ticks faster than the unit answers
+// must not pile its queries up on the line: the unit answers them in order,
+// and a stop would reach it only after all of them. However long the
+// monitor has run, a stop waits behind one reply at most, the port stays
+// open, and the unit never holds more than one status query unanswered.
+void TestWholeRoad::stopAheadOfTheMonitor()
+{
+    QFETCH(QString, model);
+    QFETCH(int, period);
+    QFETCH(int, road);
+    const StopRoadCase &stop = kStopRoads[road];
+    QVERIFY(start(model, {QStringLiteral("--pace")}));
+    // What moves: a jog, a home search from far off, a program drive the
+    // unit keeps running.
+    switch (stop.road) {
+    case StopRoad::HomeStop:
+        m_sim->control(QStringLiteral("pos X 9000000"));
+        break;
+    case StopRoad::ProgramPause:
+        m_sim->control(QStringLiteral("run X 0"));
+        break;
+    default:
+        break;
+    }
+    QVERIFY(m_sim->sync());
+    PrepareStop(*m_w, stop.road);
+    m_w->Timer1->setInterval(period);
+    m_w->Timer1->start();
+    switch (stop.road) {
+    case StopRoad::AxisStop:
+        QTest::mouseClick(m_w->XP_SW, Qt::LeftButton);
+        QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
+        break;
+    case StopRoad::ScanJogRelease:
+        QTest::mousePress(m_w->XP_SW, Qt::LeftButton);
+        QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
+        break;
+    case StopRoad::HomeStop:
+        m_w->HomeStarSW->click();
+        QVERIFY(m_sim->waitForRx([](const QString &l) { return l.startsWith(u"HOM X"); }));
+        break;
+    default:
+        break;
+    }
+
+    // The monitor runs until the unit has had 60 of its queries: more than
+    // enough for a pile to form at these periods.
+    // The monitor's queries as the unit receives them (a speed command "SPD
+    // 1000" is none), and its replies to them.
+    static const QRegularExpression pollQuery(QStringLiteral("^((SPD|POS|VER|VAR)$|(INR|IDC) )"));
+    static const QRegularExpression pollReply(QStringLiteral("^(SPD|POS|INR|IDC|VER|VAR) "));
+    int asked = 0;
+    QVERIFY(m_sim->waitForRx([&](const QString &l) { return l.contains(pollQuery) && ++asked >= 60; },
+                             kEventWaitMs * 3));
+    QVERIFY(m_w->MSComm1->PortOpen());
+
+    const auto pressed = std::chrono::steady_clock::now();
+    if (stop.road == StopRoad::ScanJogRelease)
+        QTest::mouseRelease(m_w->XP_SW, Qt::LeftButton);
+    else
+        PressStop(*m_w, stop.road);
+    const QString line = QString::fromLatin1(stop.line);
+    QVERIFY(m_sim->waitForLog([&](const QString &l) { return l == QStringLiteral("NOREPLY ") + line; }, kEventWaitMs * 3));
+    const auto handled = m_sim->handledAt(line);
+    QVERIFY(handled);
+    m_w->Timer1->stop();
+    QVERIFY(m_w->MSComm1->PortOpen());
+    QVERIFY2(!m_w->Label22->text().contains(QStringLiteral("closed")), qPrintable(m_w->Label22->text()));
+
+    // The unit took the stop after one reply at most: the one it was
+    // sending, or the one to the query it had just received.
+    const QStringList log = m_sim->log();
+    const qsizetype in = log.indexOf(QStringLiteral("RX ") + line);
+    const qsizetype taken = log.indexOf(QStringLiteral("NOREPLY ") + line);
+    QVERIFY(in >= 0 && taken > in);
+    QVERIFY2(log.mid(in, taken - in).filter(QRegularExpression(QStringLiteral("^TX "))).size() <= 1,
+             qPrintable(log.mid(in, taken - in).join(u'\n')));
+    // In time too, with room for a busy machine: one reply takes 45 ms at
+    // 9600 bit/s (43 characters of 10 bits); the pile took seconds.
+    const double replyMs = 43 * 10 * 1000.0 / 9600;
+    const double delayMs = std::chrono::duration<double, std::milli>(*handled - pressed).count();
+    QVERIFY2(delayMs <= 10 * replyMs, qPrintable(QStringLiteral("%1 ms after the press").arg(delayMs)));
+
+    // Never more than one query of the monitor unanswered on the line.
+    int open = 0, most = 0, statusOpen = 0, statusMost = 0;
+    for (const QString &l : log) {
+        const bool rx = l.startsWith(u"RX ") && l.mid(3).contains(pollQuery);
+        const bool tx = l.startsWith(u"TX ") && l.mid(3).contains(pollReply);
+        if (!rx && !tx)
+            continue;
+        open += rx ? 1 : -1;
+        most = qMax(most, open);
+        if (l.mid(3).startsWith(u"INR")) {
+            statusOpen += rx ? 1 : -1;
+            statusMost = qMax(statusMost, statusOpen);
+        }
+    }
+    QCOMPARE(statusMost, 1);
+    QCOMPARE(most, 1);
 }
 
 QTEST_MAIN(TestWholeRoad)

@@ -10,7 +10,7 @@ namespace {
 bool isAnswer(const QString &line)
 {
     return line.startsWith(u"REG ") || line.startsWith(u"PAR ") || line.startsWith(u"POS ")
-           || line == u"SYNC" || line.startsWith(u"ERR ");
+           || line == u"SYNC" || line.startsWith(u"HANDLED ") || line.startsWith(u"ERR ");
 }
 
 } // namespace
@@ -163,6 +163,16 @@ std::optional<quint32> UnitSim::parameter(QChar axis, const QString &name, int t
     bool ok = false;
     const quint32 value = answer ? answer->toUInt(&ok, 16) : 0;
     return ok ? std::optional<quint32>(value) : std::nullopt;
+}
+
+std::optional<std::chrono::steady_clock::time_point> UnitSim::handledAt(const QString &text, int timeoutMs)
+{
+    const auto answer = ask(QStringLiteral("handled ") + text, QStringLiteral("HANDLED "), timeoutMs);
+    bool ok = false;
+    const qint64 ns = answer ? answer->toLongLong(&ok) : 0;
+    if (!ok)
+        return std::nullopt;
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns));
 }
 
 std::optional<qint32> UnitSim::position(QChar axis, int timeoutMs)

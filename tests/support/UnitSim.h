@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -78,6 +79,10 @@ public:
     std::optional<quint32> registerWord(QChar axis, int reg, int timeoutMs = kEventWaitMs);
     std::optional<quint32> parameter(QChar axis, const QString &name, int timeoutMs = kEventWaitMs);
     std::optional<qint32> position(QChar axis, int timeoutMs = kEventWaitMs);
+    // When the unit last handled (acted on) a line equal to `text`, on the
+    // monotonic clock both processes share; none when it has handled none.
+    std::optional<std::chrono::steady_clock::time_point> handledAt(const QString &text,
+                                                                   int timeoutMs = kEventWaitMs);
 
 private:
     void readOutput();

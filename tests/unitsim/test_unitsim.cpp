@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <chrono>
+
 namespace {
 
 // The program's serial control opened on the simulated unit's device.
@@ -155,6 +157,10 @@ private slots:
     void lockedNumberPassedOver();
     void pacedLineHoldsBothWays_data();
     void pacedLineHoldsBothWays();
+    void pacedUnitTakesOneCommandAtATime_data();
+    void pacedUnitTakesOneCommandAtATime();
+    void pacedInputComesAtTheLineSpeed();
+    void deafUnitReadsNothing();
 };
 
 void TestUnitSim::replyLayout_data()
@@ -880,6 +886,83 @@ void TestUnitSim::pacedLineHoldsBothWays()
                                                   .arg(bytes)
                                                   .arg(elapsedNs / 1e6)
                                                   .arg(floorNs / 1e6)));
+}
+
+void TestUnitSim::pacedUnitTakesOneCommandAtATime_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("repliesFirst");   // replies out before the unit takes the stop
+    QTest::newRow("paced") << QStringList{"--pace"} << 3;
+    QTest::newRow("unpaced") << QStringList{} << 0;
+}
+
+// Paced, the unit answers a command before it reads the next: a stop written
+// behind three queries is taken once their replies are out, when the unit
+// logs that it does not answer it. Unpaced, everything is taken at once.
+void TestUnitSim::pacedUnitTakesOneCommandAtATime()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, repliesFirst);
+    Bench b(modelArgs(4, options));
+    QVERIFY(b.ready);
+    UnitSim &sim = b.sim;
+    const auto written = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i)
+        b.link.send("POS");
+    b.link.send("STO X");
+    QVERIFY(sim.waitForLog([](const QString &l) { return l == u"NOREPLY STO X"; }));
+    QVERIFY(sim.waitForTx([](const QString &l) { return l.startsWith(u"POS "); }));
+    QVERIFY(sim.sync());
+    const QStringList log = sim.log();
+    const qsizetype taken = log.indexOf(QStringLiteral("NOREPLY STO X"));
+    QCOMPARE(log.mid(0, taken).filter(QRegularExpression(QStringLiteral("^TX POS "))).size(), repliesFirst);
+    QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^TX POS "))).size(), 3);
+    const auto handled = sim.handledAt(QStringLiteral("STO X"));
+    QVERIFY(handled && *handled >= written);
+    QCOMPARE(sim.handledAt(QStringLiteral("never sent")), std::nullopt);
+    if (repliesFirst > 0) {
+        // Three replies of 43 characters at 9600 bit/s came first.
+        const double ms = std::chrono::duration<double, std::milli>(*handled - written).count();
+        QVERIFY2(ms >= 3 * 43 * 10 * 1000.0 / 9600, qPrintable(QString::number(ms)));
+    }
+}
+
+// Paced, what the program writes comes in at the line speed: a burst of
+// markers reaches the unit no sooner than the line carries it.
+void TestUnitSim::pacedInputComesAtTheLineSpeed()
+{
+    Bench b(modelArgs(4, {"--pace", "--baud", "38400"}), {}, QStringLiteral("38400,N,8,1"));
+    QVERIFY(b.ready);
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray marker = "~" + QByteArray(47, 'm');
+    for (int i = 10; i < 30; ++i)
+        b.link.send(marker + QByteArray::number(i));
+    const QString last = QStringLiteral("MARK ") + QString::fromLatin1(marker.mid(1)) + QStringLiteral("29");
+    QVERIFY(b.sim.waitForLog([&](const QString &l) { return l == last; }));
+    const double floorMs = 20 * 50 * 10 * 1000.0 / 38400;
+    QVERIFY2(clock.nsecsElapsed() / 1e6 >= floorMs, qPrintable(QString::number(clock.nsecsElapsed() / 1e6)));
+    QCOMPARE(b.sim.log().filter(QRegularExpression(QStringLiteral("^MARK "))).size(), 20);
+}
+
+// A deaf unit reads nothing until it hears again; then everything written
+// meanwhile comes in, in order.
+void TestUnitSim::deafUnitReadsNothing()
+{
+    Bench b(modelArgs(4));
+    QVERIFY(b.ready);
+    UnitSim &sim = b.sim;
+    sim.control(QStringLiteral("deaf on"));
+    QVERIFY(sim.sync());
+    b.link.send("POS");
+    b.link.send("~written while deaf");
+    QVERIFY(sim.sync());   // at once while deaf
+    QCOMPARE(sim.rxLines(), QStringList());
+    QVERIFY(b.link.received.isEmpty());
+    sim.control(QStringLiteral("deaf 0"));   // hears again at once
+    QVERIFY(sim.waitForLog([](const QString &l) { return l == u"MARK written while deaf"; }));
+    QCOMPARE(sim.rxLines(), QStringList{"POS"});
+    QVERIFY(b.link.firstLine().startsWith("POS "));
 }
 
 QTEST_GUILESS_MAIN(TestUnitSim)

@@ -52,14 +52,23 @@ void Sim::onWireReadable(Clock::time_point now)
 {
     for (const Wire::Line &line : m_wire.receive(now)) {
         onLine(line, now);
+        takeLines(now);
         if (!m_wire.isOpen())
             break;
     }
+    // What was unread at a "sync" has come in: the lines it held are known.
+    for (SyncWait &s : m_syncs)
+        if (!s.lines && m_wire.charactersRead() >= s.characters)
+            s.lines = m_linesIn;
+    takeLines(now);
     m_wire.pump(now);
+    takeLines(now);
+    answerSyncs();
 }
 
 void Sim::onLine(const Wire::Line &line, Clock::time_point now)
 {
+    (void)now;
     if (!line.text.empty() && line.text[0] == '~') {
         // A test's marker, not the unit's business: it only shows in the log
         // where the lines written before it end, at whatever speed it came.
@@ -73,6 +82,25 @@ void Sim::onLine(const Wire::Line &line, Clock::time_point now)
         return;
     }
     emitLine("RX " + escaped(line.text));
+    m_inbox.push_back(line);
+    ++m_linesIn;
+}
+
+void Sim::takeLines(Clock::time_point now)
+{
+    while (!m_inbox.empty() && m_wire.isOpen() && (!m_opt.pace || m_wire.idle())) {
+        const Wire::Line line = m_inbox.front();
+        m_inbox.pop_front();
+        ++m_linesHandled;
+        handleLine(line, now);
+    }
+    if (!m_wire.isOpen())
+        m_inbox.clear();
+}
+
+void Sim::handleLine(const Wire::Line &line, Clock::time_point now)
+{
+    m_handledAt[line.text] = now;
     ++m_lines;
     if (m_opt.hangupAfter >= 0 && m_lines > m_opt.hangupAfter) {
         m_wire.hangUp();
@@ -103,14 +131,33 @@ void Sim::onLine(const Wire::Line &line, Clock::time_point now)
     }
 }
 
+void Sim::answerSyncs()
+{
+    // Deaf, the unit reads nothing more: what it has is all it will have.
+    while (!m_syncs.empty()
+           && (m_wire.deaf() || !m_wire.isOpen()
+               || (m_syncs.front().lines && m_linesHandled >= *m_syncs.front().lines))) {
+        m_syncs.pop_front();
+        emitLine("SYNC");
+    }
+}
+
 void Sim::tick(Clock::time_point now)
 {
     m_unit.advance(now);
+    if (m_deafUntil && now >= *m_deafUntil) {
+        m_deafUntil.reset();
+        m_wire.setDeaf(false);
+    }
     if (m_opt.noise && m_wire.isOpen() && now >= m_nextNoise) {
         sendNoise(randomNoise(), now);
         scheduleNoise(now);
     }
+    if (const auto due = m_wire.inputDue(); due && now >= *due)
+        onWireReadable(now);
     m_wire.pump(now);
+    takeLines(now);
+    answerSyncs();
 }
 
 std::optional<Clock::time_point> Sim::nextDue() const
@@ -121,6 +168,8 @@ std::optional<Clock::time_point> Sim::nextDue() const
             due = t;
     };
     consider(m_wire.nextDue());
+    consider(m_wire.inputDue());
+    consider(m_deafUntil);
     if (m_opt.noise && m_wire.isOpen())
         consider(m_nextNoise);
     return due;
@@ -191,9 +240,33 @@ bool Sim::control(const std::string &line, Clock::time_point now)
     }
     if (cmd == "sync" && n == 1) {
         // What was written to the line before the command may not have woken
-        // us yet: it is handled first, so that the answer comes after it.
+        // us yet (or, paced, not come in yet): it is handled first, so that
+        // the answer comes after it.
+        m_syncs.push_back({m_wire.charactersRead() + m_wire.unread(), std::nullopt});
         onWireReadable(now);
-        emitLine("SYNC");
+        return true;
+    }
+    if (cmd == "deaf" && n == 2) {
+        if (t[1] == "on" || t[1] == "off") {
+            m_deafUntil.reset();
+            m_wire.setDeaf(t[1] == "on");
+        } else {
+            const auto ms = parseDecimal(t[1]);
+            if (!ms || *ms < 0)
+                return false;
+            m_deafUntil = now + std::chrono::milliseconds(*ms);
+            m_wire.setDeaf(true);
+        }
+        answerSyncs();
+        return true;
+    }
+    if (cmd == "handled" && line.size() > 8) {
+        const auto at = m_handledAt.find(line.substr(8));
+        emitLine(at == m_handledAt.end()
+                     ? std::string("HANDLED none")
+                     : "HANDLED " + std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                       at->second.time_since_epoch())
+                                                       .count()));
         return true;
     }
     if (cmd == "quit" && n == 1) {

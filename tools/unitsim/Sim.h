@@ -5,6 +5,9 @@
 #include "Unit.h"
 #include "Wire.h"
 
+#include <deque>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -31,6 +34,7 @@ public:
 
     int wireFd() const { return m_wire.fd(); }
     bool wireBlocked() const { return m_wire.blocked(); }
+    bool wireWantsReadable() const { return m_wire.wantsReadable(); }
     bool quitRequested() const { return m_quit; }
 
     void onWireReadable(Clock::time_point now);
@@ -41,6 +45,12 @@ public:
 
 private:
     void onLine(const Wire::Line &line, Clock::time_point now);
+    // Handles the lines received, in order: paced, one at a time, each once
+    // the replies to the lines before it are out, as a unit that answers a
+    // command before it reads the next.
+    void takeLines(Clock::time_point now);
+    void handleLine(const Wire::Line &line, Clock::time_point now);
+    void answerSyncs();
     void sendNoise(const std::string &bytes, Clock::time_point now);
     std::string randomNoise();
     void scheduleNoise(Clock::time_point now);
@@ -56,4 +66,17 @@ private:
     bool m_corruptNext = false;
     bool m_quit = false;
     Clock::time_point m_nextNoise{};
+    std::deque<Wire::Line> m_inbox;   // received, not yet handled
+    uint64_t m_linesIn = 0;           // lines put in the inbox
+    uint64_t m_linesHandled = 0;
+    // When the unit last handled each line text (the "handled" command).
+    std::map<std::string, Clock::time_point> m_handledAt;
+    // A "sync" waiting: for the characters then unread to be read, and
+    // then for the lines received up to that point to be handled.
+    struct SyncWait {
+        uint64_t characters = 0;
+        std::optional<uint64_t> lines;
+    };
+    std::deque<SyncWait> m_syncs;
+    std::optional<Clock::time_point> m_deafUntil;
 };

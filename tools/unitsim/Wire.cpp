@@ -4,10 +4,12 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -86,6 +88,7 @@ void Wire::hangUp()
     m_master = -1;
     m_queue.clear();
     m_blocked = false;
+    m_inBusy = false;
 }
 
 // Termios requests on a pty master act on its slave, so this is the speed
@@ -101,16 +104,36 @@ int Wire::programBaud() const
 std::vector<Wire::Line> Wire::receive(Clock::time_point now)
 {
     std::vector<Line> lines;
+    if (m_master < 0 || m_deaf)
+        return lines;
+    // Paced, only what the line has carried by now is taken; the rest stays
+    // in the pseudo-terminal, on the program's side of the line.
+    size_t allowed = SIZE_MAX;
+    size_t waiting = 0;
+    if (m_pace) {
+        waiting = unread();
+        if (waiting == 0) {
+            m_inBusy = false;
+            return lines;
+        }
+        if (!m_inBusy) {
+            // The first character of what waits starts coming in now.
+            m_inBusy = true;
+            m_inFree = std::max(m_inFree, now);
+        }
+        allowed = now > m_inFree ? std::min(waiting, size_t((now - m_inFree) / charTime())) : 0;
+    }
     char buf[4096];
-    while (m_master >= 0) {
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
+    size_t taken = 0;
+    while (taken < allowed) {
+        const ssize_t n = ::read(m_master, buf, std::min(sizeof buf, allowed - taken));
         if (n <= 0)
             break;
+        taken += size_t(n);
+        m_read += uint64_t(n);
         for (ssize_t i = 0; i < n; ++i) {
             const char c = buf[i];
-            // The pseudo-terminal hands over at once what the program wrote;
-            // a line takes ten bits a character to come in.
-            m_inFree = m_pace ? std::max(now, m_inFree) + charTime() : now;
+            m_inFree = m_pace ? m_inFree + charTime() : now;
             if (c == '\n')
                 continue;
             if (c != '\r') {
@@ -134,7 +157,37 @@ std::vector<Wire::Line> Wire::receive(Clock::time_point now)
             m_overflow = false;
         }
     }
+    if (m_pace) {
+        if (taken >= waiting) {
+            m_inBusy = false;   // taken up: the next input starts afresh
+        } else {
+            // Woken again once a receive FIFO's worth (or all that waits)
+            // has come in.
+            const size_t next = std::min(waiting - taken, kReceiveFifo);
+            m_inDue = m_inFree + charTime() * Clock::rep(next);
+        }
+    }
     return lines;
+}
+
+size_t Wire::unread() const
+{
+    int n = 0;
+    if (m_master < 0 || ::ioctl(m_master, FIONREAD, &n) != 0 || n < 0)
+        return 0;
+    return size_t(n);
+}
+
+bool Wire::wantsReadable() const
+{
+    return m_master >= 0 && !m_deaf && !(m_pace && m_inBusy);
+}
+
+std::optional<Clock::time_point> Wire::inputDue() const
+{
+    if (m_master < 0 || m_deaf || !m_pace || !m_inBusy)
+        return std::nullopt;
+    return m_inDue;
 }
 
 // Characters of `p` the program may have by `now`: those on the line, handed

@@ -3,9 +3,11 @@
 // received bytes into CR-ended lines, tells whether the program's port speed
 // matches the unit's own, and writes queued output after the reply delay and,
 // when pacing, no faster than the line speed allows. Pacing models both
-// directions: what the program writes comes in no faster than the line
-// speed either, so a reply starts only once the last character of its
-// command would have arrived.
+// directions: what the program writes is taken from the pseudo-terminal no
+// faster than the line speed either, so a command comes in a character at a
+// time, a reply starts only once the last character of its command would
+// have arrived, and what the program writes faster than the line carries
+// waits in the program's own output, which fills up as a real line's does.
 
 #include "Unit.h"
 
@@ -42,8 +44,22 @@ public:
     void setBaud(int baud) { m_baud = baud; }
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
 
-    // Reads what waits on the line; the lines completed by it.
+    // Reads what has come in over the line by now; the lines completed by it.
     std::vector<Line> receive(Clock::time_point now);
+    // Whether a wake-up for new input is wanted: not while deaf, nor while
+    // paced input already known to wait is taken at the line's pace
+    // (inputDue() says when).
+    bool wantsReadable() const;
+    // When paced input that waits has come in far enough to be read.
+    std::optional<Clock::time_point> inputDue() const;
+    // Characters the program wrote that the unit has not read yet.
+    size_t unread() const;
+    // Characters the unit has read since it started.
+    uint64_t charactersRead() const { return m_read; }
+    // A deaf unit reads nothing: what the program writes stays in the
+    // line's buffer until the program's output is full.
+    void setDeaf(bool deaf) { m_deaf = deaf; }
+    bool deaf() const { return m_deaf; }
 
     // Queues bytes for the line; logLine is printed once they are all out.
     // A reply waits for the reply delay first.
@@ -54,6 +70,9 @@ public:
     std::optional<Clock::time_point> nextDue() const;
     // The line is full: wait until it can be written again.
     bool blocked() const { return m_blocked; }
+    // Nothing queued for the line is still to be written: the unit is free
+    // to take its next command.
+    bool idle() const { return m_queue.empty(); }
 
     // Closes the line: the program sees its port hang up.
     void hangUp();
@@ -87,5 +106,9 @@ private:
     std::deque<Pending> m_queue;
     Clock::time_point m_lineFree{};
     Clock::time_point m_inFree{};   // when the last character read would have come in
+    bool m_inBusy = false;          // paced input waits to come in
+    Clock::time_point m_inDue{};    // when enough of it has come in to read
+    uint64_t m_read = 0;
+    bool m_deaf = false;
     bool m_blocked = false;
 };

@@ -21,9 +21,13 @@
 //                             "send" lines do not)
 //   --pace                    the line speed holds both ways (10 bits a
 //                             character): a command takes its time to come
-//                             in, a reply starts only after it and goes out
-//                             no faster, in groups of 8 characters (a
-//                             receive FIFO), each once its last one is in
+//                             in (what the program writes faster waits in its
+//                             own output, which fills up), a reply starts
+//                             only after it and goes out no faster, in
+//                             groups of 8 characters (a receive FIFO), each
+//                             once its last one is in; and the unit takes one
+//                             command at a time, each once its replies to the
+//                             ones before are out
 //   --silent-after N          answers the first N lines, then no more
 //   --corrupt-echo            every register or parameter write echo comes
 //                             back with its last character changed
@@ -35,8 +39,9 @@
 // Log on stdout, one line each, after the device path
 //   RX <text>          a line received, without CR (bytes outside printable
 //                      ASCII, and the backslash, as \xHH)
-//   NOREPLY <text>     logged right after "RX <text>" when the unit will not
-//                      answer that line (no reply for it, or silent)
+//   NOREPLY <text>     logged when the unit handles a line it will not answer
+//                      (no reply for it, or silent): right after "RX <text>"
+//                      unless, paced, it waits behind earlier replies
 //   TX <text>          a line sent, once all of it is on the wire
 //   MARK <text>        a marker line "~<text>" received: every line written
 //                      before it is logged above it
@@ -76,7 +81,13 @@
 //   delay MS           reply delay from now on
 //   sync               answers "SYNC" once everything written to the line
 //                      before the command is handled and the replies due so
-//                      far are written
+//                      far are written (while deaf: at once)
+//   deaf on|off|MS     stops or resumes reading the line; MS: stops now and
+//                      reads again after MS milliseconds. What the program
+//                      writes meanwhile fills its output
+//   handled TEXT       answers "HANDLED N": when the unit last handled (acted
+//                      on) a line TEXT, in nanoseconds of the monotonic clock
+//                      (steady_clock, CLOCK_MONOTONIC), or "HANDLED none"
 //   quit               ends the program
 // A closed stdin ends the program when stdin is a pipe (the test that started
 // it is gone); otherwise (for example /dev/null) it is ignored.
@@ -253,7 +264,8 @@ int main(int argc, char **argv)
         int stdinSlot = -1;
         if (sim.wireFd() >= 0) {
             wireSlot = int(count);
-            fds[count++] = {sim.wireFd(), short(POLLIN | (sim.wireBlocked() ? POLLOUT : 0)), 0};
+            fds[count++] = {sim.wireFd(),
+                            short((sim.wireWantsReadable() ? POLLIN : 0) | (sim.wireBlocked() ? POLLOUT : 0)), 0};
         }
         if (stdinOpen) {
             stdinSlot = int(count);
