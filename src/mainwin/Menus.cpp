@@ -81,8 +81,12 @@ void frmMain::mnuComItem_Click(int Index)
         return;
     for (QAction *item : mnuComItem)
         item->setChecked(false);
-    if (MSComm1->PortOpen())
+    // What this program set moving on the old line is stopped while it can
+    // still be reached: on another port nothing would stop it.
+    if (MSComm1->PortOpen()) {
+        StopAllStarted();
         MSComm1->setPortOpen(false);
+    }
     int error = MSComm1->setCommPort(Index + 1);
     if (error == 0) {
         mnuComItem[Index]->setChecked(true);

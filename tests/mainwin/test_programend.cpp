@@ -266,6 +266,37 @@ private:
 };
 
 // The roads out of the program the in-process tests take.
+// Sets `motion` going as the operator would, by the window's controls, on X
+// (and Y when it names Y).
+bool startMotion(frmMain *w, const QString &motion)
+{
+    for (int a = 0; a < 2; ++a) {
+        w->amountBox(a)->setText(QStringLiteral("100000"));
+        w->manualSpeedBox(a)->setText(QStringLiteral("1000"));
+    }
+    SetOption(w->Option11, true);
+    w->show();
+    if (!QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs))
+        return false;
+    if (motion.contains(u"preset") || motion.contains(u"continuous")) {
+        SetOption(motion.contains(u"preset") ? w->Option3 : w->Option2, true);
+        QTest::mouseClick(w->XP_SW, Qt::LeftButton);
+        if (motion.contains(u"Y"))
+            QTest::mouseClick(w->YP_SW, Qt::LeftButton);
+    }
+    if (motion.contains(u"home")) {
+        w->HomeAxisX->setChecked(true);
+        w->HomeAxisY->setChecked(motion.contains(u"Y"));
+        w->HomeStarSW->click();
+    }
+    if (motion.contains(u"drive")) {
+        SetOption(motion.contains(u"index") ? w->Option12 : w->Option13, true);
+        w->PrgAxisX->setChecked(true);
+        w->PrgStart->click();
+    }
+    return true;
+}
+
 enum class Road { FileExit, CloseBox, WindowManager, Signal, ProcessExit };
 
 void leave(frmMain *w, Road road)
@@ -305,6 +336,8 @@ private slots:
     void stopsOwedAtEveryEnd_data();
     void stopsOwedAtEveryEnd();
     void endedMotionIsNotStoppedAgain();
+    void portChangeStopsWhatWasStarted_data();
+    void portChangeStopsWhatWasStarted();
     void stopsTheLineDidNotTake_data();
     void stopsTheLineDidNotTake();
 
@@ -396,29 +429,7 @@ void TestProgramEnd::stopsOwedAtEveryEnd()
     QFETCH(QString, stops);
     ManualRig rig(model);
     frmMain *w = rig.w;
-    for (int a = 0; a < 2; ++a) {
-        w->amountBox(a)->setText(QStringLiteral("100000"));
-        w->manualSpeedBox(a)->setText(QStringLiteral("1000"));
-    }
-    SetOption(w->Option11, true);
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, kEventWaitMs));
-    if (motion.contains(u"preset") || motion.contains(u"continuous")) {
-        SetOption(motion.contains(u"preset") ? w->Option3 : w->Option2, true);
-        QTest::mouseClick(w->XP_SW, Qt::LeftButton);
-        if (motion.contains(u"Y"))
-            QTest::mouseClick(w->YP_SW, Qt::LeftButton);
-    }
-    if (motion.contains(u"home")) {
-        w->HomeAxisX->setChecked(true);
-        w->HomeAxisY->setChecked(motion.contains(u"Y"));
-        w->HomeStarSW->click();
-    }
-    if (motion.contains(u"drive")) {
-        SetOption(motion.contains(u"index") ? w->Option12 : w->Option13, true);
-        w->PrgAxisX->setChecked(true);
-        w->PrgStart->click();
-    }
+    QVERIFY(startMotion(w, motion));
     QVERIFY(!rig.wire().isEmpty());
 
     SetEndProgramHook([] {});
@@ -429,6 +440,42 @@ void TestProgramEnd::stopsOwedAtEveryEnd()
     if (Road(road) != Road::ProcessExit)
         QVERIFY(!w->MSComm1->PortOpen());
     QVERIFY(QFile::exists(SettingsFilePath()));
+}
+
+void TestProgramEnd::portChangeStopsWhatWasStarted_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("motion");
+    QTest::addColumn<QString>("stops");   // on the wire before the new line's first query, CR shown as "|"
+    for (const char *model : {"4", "2"}) {
+        QTest::addRow("%s-axis preset jog", model) << model << "preset jog" << "STO X|";
+        QTest::addRow("%s-axis continuous jog on X and Y", model) << model << "continuous jog on X and Y" << "STO X|STO Y|";
+        QTest::addRow("%s-axis home search", model) << model << "home search" << "OGE X|";
+        QTest::addRow("%s-axis program drive", model) << model << "program drive" << "";
+    }
+}
+
+// Com > Port closes the line the motion was started on: what the program set
+// moving is stopped first, while it can be reached; a drive runs on in the
+// unit as its own.
+void TestProgramEnd::portChangeStopsWhatWasStarted()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, motion);
+    QFETCH(QString, stops);
+    ManualRig rig(model);
+    frmMain *w = rig.w;
+    QVERIFY(startMotion(w, motion));
+    QVERIFY(!rig.wire().isEmpty());
+    w->mnuComItem_Click(0);
+    QVERIFY(w->MSComm1->PortOpen());
+    const QString wire = rig.wire();
+    QVERIFY2(wire.startsWith(stops), qPrintable(wire));
+    // Then only the question for the new line's unit: nothing stopped twice.
+    const QString after = wire.mid(stops.size());
+    QVERIFY2(after.startsWith(u'V') && !after.contains(QStringLiteral("STO")) && !after.contains(QStringLiteral("OGE")),
+             qPrintable(wire));
+    QVERIFY(w->motion().MovingAxes().isEmpty() || motion.contains(u"drive"));
 }
 
 // A preset jog the unit has reported ended (twice standing, asked after the
