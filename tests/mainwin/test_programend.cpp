@@ -763,8 +763,9 @@ void TestProgramEnd::displayGone()
 {
     QFETCH(QString, action);
     PrivateDisplay display;
-    if (display.display().isEmpty())
-        QSKIP("no Xvfb to run the program on");
+    // The set-up installs Xvfb: a display that does not start is a failure,
+    // not a case passed over.
+    QVERIFY2(!display.display().isEmpty(), "Xvfb did not start (scripts/install-deps.sh installs xvfb)");
     ProgramRun run(QStringLiteral("4"), {"--pace"});
     QVERIFY(run.sim.isReady());
     loadJumps(run.sim, lastRegister(QStringLiteral("4")));
