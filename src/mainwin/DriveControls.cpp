@@ -77,9 +77,13 @@ void frmMain::PrgStart_Click()
             if (!ticked(prgAxisBox(a)))
                 continue;
             if (Option13->isChecked()) {
+                // Set running by Run, not by a single step: the unit's next
+                // reports tell of this run.
+                m_steppedSincePause[size_t(a)] = false;
                 if (ProgramPaused[a] != 0) {
                     MSComm1->Output(AxisCommand("PRS", a));
                     ProgramPaused[a] = 0;
+                    m_statusAskedAtRun[size_t(a)] = Link->StatusAsked();
                 } else {
                     MSComm1->Output(startCommand("PRG", a, RegNo));
                     ProgramStartWritten(a);
@@ -131,7 +135,35 @@ void frmMain::ProgramStartWritten(int axis)
     // Until the unit answers a status query written from now on, nothing it
     // says tells of this drive.
     ProgramUnreported[axis] = 1;
-    m_statusAskedAtStart[axis] = Link->StatusAsked();
+    m_statusAskedAtRun[size_t(axis)] = Link->StatusAsked();
+}
+
+bool frmMain::programDriveStartedHere(int axis) const
+{
+    if (axis < 0 || axis >= kAxes || ProgramStarted[axis] != 1)
+        return false;
+    return ProgramActive[axis] == 1 || ProgramUnreported[axis] == 1 || m_steppedSincePause[size_t(axis)];
+}
+
+bool frmMain::indexDriveStartedHere(int axis) const
+{
+    // An index drive ends by itself; a paused one waits for its end.
+    return axis >= 0 && axis < kAxes && IndexActive[axis] == 1
+           && (IndexPaused[axis] != 0 || m_motion.Running(axis, Motion::IndexDrive));
+}
+
+void frmMain::tellNothingStopped(StopFrame frame)
+{
+    m_nothingStoppedIn = frame;
+    showErrorMessage();
+}
+
+void frmMain::endNothingStopped(StopFrame frame)
+{
+    if (m_nothingStoppedIn != frame)
+        return;
+    m_nothingStoppedIn = StopFrame::None;
+    showErrorMessage();
 }
 
 void frmMain::PrgStop_Click()
@@ -140,15 +172,29 @@ void frmMain::PrgStop_Click()
     // may be moving is paused: one the unit reports running, one started
     // here that it has not reported yet (the monitor may not have asked, or
     // a transfer keeps it from asking) and whose end was not sent, and one
-    // a Step set running since its pause. All the pauses go out first; only
-    // then is each drive that was paused before asked about, one at a time,
-    // with the monitor polling: no question holds back another axis's pause.
+    // a Step set running since its pause. A drive started here and not seen
+    // to end is reached as if its box were ticked: unticking it after Run
+    // must not leave it running. All the pauses go out first; only then is
+    // each drive that was paused before asked about, one at a time, with
+    // the monitor polling: no question holds back another axis's pause.
+    const int axisCount = unitAxes();
+    std::array<bool, kAxes> reachProgram{}, reachIndex{};
     QStringList axes;
-    for (int a = 0; a < unitAxes(); ++a)
-        if (ticked(prgAxisBox(a)))
+    for (int a = 0; a < axisCount; ++a) {
+        const bool tick = ticked(prgAxisBox(a));
+        reachProgram[size_t(a)] = tick || programDriveStartedHere(a);
+        reachIndex[size_t(a)] = tick || indexDriveStartedHere(a);
+        if (reachProgram[size_t(a)] || reachIndex[size_t(a)])
             axes << AxisLetter(a);
+    }
+    // With no axis reached nothing goes out: say why.
+    if (axes.isEmpty())
+        tellNothingStopped(StopFrame::Drive);
+    else
+        endNothingStopped(StopFrame::Drive);
     if (!MSComm1->PortOpen()) {
-        TellStopNotSent(StopName(kDriveStopName, axes));
+        if (!axes.isEmpty())
+            TellStopNotSent(StopName(kDriveStopName, axes));
         return;
     }
     struct Paused {
@@ -179,13 +225,11 @@ void frmMain::PrgStop_Click()
             if (wasPaused)
                 paused.push_back({a, index});
         };
-        for (int a = 0; a < unitAxes(); ++a) {
-            if (!ticked(prgAxisBox(a)))
-                continue;
+        for (int a = 0; a < axisCount; ++a) {
             const bool stepped = m_steppedSincePause[size_t(a)];
-            if (ProgramActive[a] == 1 || ProgramUnreported[a] == 1 || stepped)
+            if (reachProgram[size_t(a)] && (ProgramActive[a] == 1 || ProgramUnreported[a] == 1 || stepped))
                 pause(a, "PST", ProgramPaused[a], false, stepped);
-            if (IndexActive[a] == 1)
+            if (reachIndex[size_t(a)] && IndexActive[a] == 1)
                 pause(a, "IST", IndexPaused[a], true, false);
         }
     }
@@ -304,6 +348,15 @@ void frmMain::HomeStarSW_Click()
 
 void frmMain::Command6_Click()
 {
-    // A stop: it goes out whatever owns the line, and leaves the monitor alone.
-    SendOwedStop(HomeStop(tickedHomeAxes(this)), StopPause::None);
+    // A stop: it goes out whatever owns the line, and leaves the monitor
+    // alone. It reaches every search started here that has not ended, ticked
+    // or not; with no axis at all it sends nothing ("OGE " alone stops
+    // nothing) and says why.
+    const OwedStop stop = m_motion.HomeStopReaching(tickedHomeAxes(this));
+    if (stop.axes.isEmpty()) {
+        tellNothingStopped(StopFrame::Home);
+        return;
+    }
+    endNothingStopped(StopFrame::Home);
+    SendOwedStop(stop, StopPause::None);
 }

@@ -136,6 +136,7 @@ QList<QStringList> ErrorMessageParts()
     for (const QString &stop : stops)
         for (bool portOpen : {false, true})
             refusals << StopNotSentText(stop, portOpen);
+    refusals << kNoHomeSearchStopped << kNoDriveStopped;
     QStringList conditions{QString()};
     for (int axis = 0; axis < kAxes; ++axis)
         for (int16_t status : {0x01, 0x02, 0x80})

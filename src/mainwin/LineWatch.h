@@ -58,6 +58,14 @@ inline const QString kJogNotSent = QStringLiteral("the jog was not sent.");
 inline const QString kHomeStopName = QStringLiteral("Home search Stop");
 inline const QString kDriveStopName = QStringLiteral("Program/Index Stop");
 
+// The note when a frame's Stop reached no axis, and so sent nothing: no box
+// is ticked and nothing the program started in that frame runs (or, for a
+// drive, stands paused).
+inline const QString kNoHomeSearchStopped =
+    QStringLiteral("No axis is ticked and none is running a home search started here: nothing was stopped.");
+inline const QString kNoDriveStopped =
+    QStringLiteral("No axis is ticked and none has a program or index drive started here: nothing was stopped.");
+
 // A stop control named for the operator with the axes it stops:
 // "Home search Stop for X, Z", or the control alone without axes.
 QString StopName(const QString &control, const QStringList &axes);

@@ -98,6 +98,18 @@ void frmMain::wireManualControls()
     for (QRadioButton *b : {Option1, Option2, Option3, Option7, Option8, Option9, Option10, Option11})
         connect(b, &QRadioButton::toggled, this, &frmMain::recheckJogSpeedRefusals);
 
+    // A Stop that reached no axis is told until a box of its frame is ticked.
+    for (int a = 0; a < kAxes; ++a) {
+        connect(homeAxisBox(a), &QCheckBox::toggled, this, [this](bool on) {
+            if (on)
+                endNothingStopped(StopFrame::Home);
+        });
+        connect(prgAxisBox(a), &QCheckBox::toggled, this, [this](bool on) {
+            if (on)
+                endNothingStopped(StopFrame::Drive);
+        });
+    }
+
     connect(UpDown5, &UpDown::Change, this, &frmMain::UpDown5_Change);
     connect(PrgStart, &QPushButton::clicked, this, &frmMain::PrgStart_Click);
     connect(PrgStep, &QPushButton::clicked, this, &frmMain::PrgStep_Click);

@@ -73,6 +73,15 @@ bool MotionLedger::Running(int axis, Motion kind) const
     return r && r->on;
 }
 
+QList<int> MotionLedger::RunningAxes(Motion kind) const
+{
+    QList<int> axes;
+    for (int a = 0; a < kAxes; ++a)
+        if (Running(a, kind))
+            axes << a;
+    return axes;
+}
+
 QList<int> MotionLedger::MovingAxes() const
 {
     QList<int> axes;
@@ -98,13 +107,19 @@ QList<OwedStop> MotionLedger::StopsOwed() const
     for (int a = 0; a < kAxes; ++a)
         if (Running(a, Motion::Jog) || Running(a, Motion::Preset))
             stops.push_back(AxisStop(a));
-    QList<int> homing;
-    for (int a = 0; a < kAxes; ++a)
-        if (Running(a, Motion::Home))
-            homing << a;
+    const QList<int> homing = RunningAxes(Motion::Home);
     if (!homing.isEmpty())
         stops.push_back(HomeStop(homing));
     return stops;
+}
+
+OwedStop MotionLedger::HomeStopReaching(const QList<int> &ticked) const
+{
+    QList<int> axes;
+    for (int a = 0; a < kAxes; ++a)
+        if (ticked.contains(a) || Running(a, Motion::Home))
+            axes << a;
+    return HomeStop(axes);
 }
 
 OwedStop AxisStop(int axis)

@@ -46,7 +46,8 @@ struct OwedStop {
 
 // The axis's STOP ("STO X"): it ends a jog and a preset jog.
 OwedStop AxisStop(int axis);
-// The home search Stop for `axes` ("OGE XZ"; "OGE " alone for none).
+// The home search Stop for `axes` ("OGE XZ"). Without an axis it would be
+// "OGE " alone, which stops nothing: the frame never sends that.
 OwedStop HomeStop(const QList<int> &axes);
 
 class MotionLedger
@@ -67,12 +68,19 @@ public:
 
     // Whether `kind` runs on `axis` as far as the program knows.
     bool Running(int axis, Motion kind) const;
+    // The axes, X to U, on which `kind` runs as far as the program knows.
+    QList<int> RunningAxes(Motion kind) const;
     // The axes on which something the program set moving may still move.
     QList<int> MovingAxes() const;
     // The stops of everything still running that has a stop, in the order
     // X to U: one "STO" line per jogging axis, one "OGE" line for every axis
     // whose home search runs.
     QList<OwedStop> StopsOwed() const;
+    // The home search Stop of the frame: the ticked axes and every axis whose
+    // home search the program started and has not seen end, so that a box
+    // unticked after Run leaves no search running. Its axes are empty when
+    // there is none: the frame then sends nothing.
+    OwedStop HomeStopReaching(const QList<int> &ticked) const;
 
 private:
     struct Run {

@@ -24,10 +24,18 @@ void frmMain::EvaluateStatus(const QString &line)
             if (f.status[a]) {
                 ProgramActive[a] = (*f.status[a] & 0x20) ? 1 : 0;
                 // Reported running, or not running in answer to a query
-                // written after the start: from now on the unit says.
-                if (ProgramActive[a] == 1 || Link->StatusAnswered() > m_statusAskedAtStart[a])
+                // written after the start: from now on the unit says. A
+                // drive started here that ended before it was ever reported
+                // running is ended for the PC by the next end check, as one
+                // seen running is: else a Step would never start it again.
+                if (ProgramActive[a] == 1 || Link->StatusAnswered() > m_statusAskedAtRun[size_t(a)]) {
+                    if (ProgramActive[a] == 0 && ProgramUnreported[a] == 1 && ProgramStarted[a] == 1)
+                        ProgramWasActive = 1;
                     ProgramUnreported[a] = 0;
+                }
             }
+    } else {
+        SeeTwoAxisDrivesEnd(f.port);
     }
 
     // The first condition in the order X LIMIT+, X LIMIT-, X ALARM, Y ... is
@@ -54,12 +62,38 @@ void frmMain::EvaluateStatus(const QString &line)
     MonitorState = 3;
 }
 
+void frmMain::SeeTwoAxisDrivesEnd(std::optional<int32_t> port)
+{
+    // The 2-axis unit tells no program drive in its status bytes; its RUN
+    // output of the axis is lit while the drive runs. A drive set running
+    // from here and reported not running in answer to a query written after
+    // that has ended: the monitor then ends it as it ends a 4-axis drive.
+    // One paused or stepped from here is left alone: the pause is not its
+    // end. A port field that did not convert tells nothing.
+    if (!port)
+        return;
+    for (int a = 0; a < AxisCount(UnitKind::TwoAxis); ++a) {
+        if (ProgramActive[a] != 1 || ProgramPaused[a] != 0 || m_steppedSincePause[size_t(a)]
+            || Link->StatusAnswered() <= m_statusAskedAtRun[size_t(a)])
+            continue;
+        ProgramUnreported[a] = 0;
+        if (*port & (0x20000 << a))
+            continue;
+        ProgramActive[a] = 0;
+        ProgramWasActive = 1;
+    }
+}
+
 void frmMain::showErrorMessage()
 {
     // A period of 0 stops the monitor: said for as long as it is so, since
     // the displays then show the unit as it was.
     const QStringList notes{Link->OtherUnitNote(), Timer1->interval() == 0 ? MonitorOffText() : QString()};
-    Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, m_lineRefusal,
+    // A Stop that reached no axis gives way to a command refused since.
+    QString refusal = m_lineRefusal;
+    if (refusal.isEmpty() && m_nothingStoppedIn != StopFrame::None)
+        refusal = m_nothingStoppedIn == StopFrame::Home ? kNoHomeSearchStopped : kNoDriveStopped;
+    Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, refusal,
                                       JogRefusalText(m_noJogMode, m_speedRefusedChoice, m_speedRefused),
                                       m_movingWhenLost, notes));
 }
@@ -101,7 +135,7 @@ void frmMain::showLastKnown(bool lastKnown)
     const QString note = lastKnown ? QStringLiteral("Last known: the unit has not answered since the line went.")
                                    : QString();
     for (int a = 0; a < kAxes; ++a) {
-        for (QLineEdit *box : {positionBox(a), speedBox(a)}) {
+        for (QLineEdit *box : {positionBox(a), speedBox(a), registerBox(a)}) {
             QPalette greyed = box->palette();
             greyed.setColor(QPalette::Text, greyed.color(QPalette::Disabled, QPalette::Text));
             box->setPalette(lastKnown ? greyed : QPalette());
@@ -119,6 +153,7 @@ void frmMain::ClearErrorMessage()
     m_unitMessage.clear();
     m_lineRefusal.clear();
     m_lineRefusalUnit.clear();
+    m_nothingStoppedIn = StopFrame::None;
     SetLineTrouble(LineTrouble::None);
 }
 

@@ -249,8 +249,9 @@ public:
     // The axes on which something the program started may still move: a
     // jog, a home search, a drive running or stepped since its pause.
     QList<int> AxesThatMayMove() const;
-    // Whether the positions, speeds and RUN lamps show the last values the
-    // unit sent before the line went (they are greyed until it answers).
+    // Whether the positions, speeds, running registers and RUN lamps show
+    // the last values the unit sent before the line went (they are greyed
+    // until it answers).
     bool DisplaysLastKnown() const { return m_lastKnown; }
 
     // Working state of these handlers.
@@ -400,6 +401,9 @@ private:
     void CheckRestoredRegister();
     void StartupParameterUpload();
     void EndFinishedDrives();
+    // A 2-axis status reply's RUN outputs (`port`) end the program drives
+    // they show ended.
+    void SeeTwoAxisDrivesEnd(std::optional<int32_t> port);
     void WatchSilence(bool polling);
     bool WriteStop(const QStringList &writes);   // false at the first write the line does not take
     void TellStopNotSent(const QString &what);
@@ -421,9 +425,22 @@ private:
     bool m_lastKnown = false;
     void showLastKnown(bool lastKnown);
     QString m_movingWhenLost;   // the axes that may still move, while the line is in trouble
-    // The status queries written when each axis's program drive was started.
-    std::array<quint64, kAxes> m_statusAskedAtStart{};
+    // The status queries written when each axis's program drive was last set
+    // running from here (started or resumed): only a reply to a later one
+    // tells of that run.
+    std::array<quint64, kAxes> m_statusAskedAtRun{};
     void ProgramStartWritten(int axis);
+    // A program or index drive this program started on the axis and has not
+    // seen end: running, paused or stepped. The frame's Stop reaches it
+    // whether or not its box is still ticked.
+    bool programDriveStartedHere(int axis) const;
+    bool indexDriveStartedHere(int axis) const;
+    // A frame's Stop that reached no axis is told until a box of that frame
+    // is ticked (nothing can start there before) or its Stop reaches one.
+    enum class StopFrame { None, Home, Drive };
+    StopFrame m_nothingStoppedIn = StopFrame::None;
+    void tellNothingStopped(StopFrame frame);
+    void endNothingStopped(StopFrame frame);
     void LineClosedUnder();
     void LineUnitChanged();
     QString m_otherUnitTold;   // the unit of the other model last told in a box

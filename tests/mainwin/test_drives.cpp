@@ -5,6 +5,7 @@
 #include "UnitSim.h"
 #include "Waits.h"
 #include "link/LineOwner.h"
+#include "mainwin/LineWatch.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmIo.h"
 #include "platform/Controls.h"
@@ -66,6 +67,12 @@ private slots:
     void homeSearch_data();
     void homeSearch();
     void homeSearchBusyAndClosed();
+    void stopReachesWhatWasStarted_data();
+    void stopReachesWhatWasStarted();
+    void stopReachingNoAxis_data();
+    void stopReachingNoAxis();
+    void twoAxisDriveEnd_data();
+    void twoAxisDriveEnd();
 
 private:
     void setUp(const QString &model, int kind, int axis);   // kind 12 index, 13 program, 0 none
@@ -94,13 +101,17 @@ void TestDrives::setUp(const QString &model, int kind, int axis)
         w->registerBox(a)->setText(QStringLiteral("5"));
 }
 
-// Events: run, step, stop (stop:ok, stop:cancel answer its question), and
-// bit / nobit, a status reply with or without the axis's running bit.
+// Events: run, step, stop (stop:ok, stop:cancel answer its question),
+// untick (every axis box of the frame), and bit / nobit, a status reply with
+// or without the axis's running bit.
 void TestDrives::play(const QString &script, int axis)
 {
     frmMain *w = m_rig->w;
     for (const QString &ev : script.split(u' ', Qt::SkipEmptyParts)) {
-        if (ev == u"run") {
+        if (ev == u"untick") {
+            for (int a = 0; a < 4; ++a)
+                w->prgAxisBox(a)->setChecked(false);
+        } else if (ev == u"run") {
             w->PrgStart->click();
         } else if (ev == u"step") {
             w->PrgStep->click();
@@ -156,6 +167,18 @@ void TestDrives::programDrive_data()
         {"paused drive stepped, stopped twice", "run bit stop step stop:cancel stop:cancel",
          "PRG #12|PST #|PSP #|PST #|", "111", false},
         {"unit-run paused, stepped, stopped", "bit stop step stop:cancel", "PST #|PSP #|PRG #12|PST #|", "111", false},
+        // A drive started here and not seen to end is reached by Stop with
+        // its box unticked; one the unit ran by itself, or reported ended,
+        // is not.
+        {"unticked before the unit reports, stopped", "run untick stop", "PRG #12|PST #|", "101", false},
+        {"unticked before the unit reports, ended", "run untick stop stop:ok", "PRG #12|PST #|EDP #|", "100", true},
+        {"unticked while running, stopped", "run bit untick stop", "PRG #12|PST #|", "111", false},
+        {"unticked while running, ended", "run bit untick stop stop:ok", "PRG #12|PST #|EDP #|", "100", true},
+        {"unticked after a step, stopped", "step untick stop", "PSP #|PRG #12|PST #|", "101", false},
+        {"paused, stepped, unticked, stopped", "run bit stop step untick stop:cancel",
+         "PRG #12|PST #|PSP #|PST #|", "111", false},
+        {"unticked after the unit reported the end", "run bit nobit untick stop", "PRG #12|", "100", false},
+        {"unit-run unticked", "bit untick stop", "", "010", false},
     };
     const Row twoAxis[] = {
         {"run is active at once", "run", "PRG #12|", "110", false},
@@ -164,6 +187,10 @@ void TestDrives::programDrive_data()
         {"stepped drive ended", "step stop stop:ok", "PSP #|PRG #12|PST #|EDP #|", "100", true},
         {"paused drive stepped, stopped", "run stop step stop:cancel", "PRG #12|PST #|PSP #|PST #|", "111", false},
         {"paused drive stepped, ended", "run stop step stop:ok", "PRG #12|PST #|PSP #|PST #|EDP #|", "100", true},
+        {"unticked after run, stopped", "run untick stop", "PRG #12|PST #|", "111", false},
+        {"unticked after run, ended", "run untick stop stop:ok", "PRG #12|PST #|EDP #|", "100", true},
+        {"unticked after a step, stopped", "step untick stop", "PSP #|PRG #12|PST #|", "101", false},
+        {"ended, unticked, stopped", "run stop stop:ok untick stop", "PRG #12|PST #|EDP #|", "100", true},
     };
     for (int a = 0; a < 4; ++a) {
         for (const Row &r : fourAxis)
@@ -196,6 +223,9 @@ void TestDrives::programDrive()
     QCOMPARE(got, flags);
     QCOMPARE(MainWindow()->IndexActive[axis] + MainWindow()->IndexPaused[axis], 0);
     QCOMPARE(m_rig->w->registerBox(axis)->text(), displayEmptied ? QString() : QStringLiteral("5"));
+    // Every question names the axis whose drive stands paused.
+    for (const QString &text : m_rig->dialogs.texts())
+        QVERIFY2(text.endsWith(QStringLiteral("( %1-axis )").arg(QLatin1Char(kLetters[axis]))), qPrintable(text));
     for (int a = 0; a < 4; ++a)
         if (a != axis)
             QCOMPARE(MainWindow()->ProgramStarted[a] + MainWindow()->ProgramPaused[a], 0);
@@ -219,6 +249,9 @@ void TestDrives::indexDrive_data()
         {"end cancelled", "run stop stop:cancel", "IDX #12|IST #|", "11"},
         {"idle stop", "stop", "", "00"},
         {"status replies change nothing", "run bit nobit stop", "IDX #12|IST #|", "11"},
+        {"unticked, paused", "run untick stop", "IDX #12|IST #|", "11"},
+        {"unticked, ended", "run untick stop stop:ok", "IDX #12|IST #|EDI #|", "00"},
+        {"unticked, ended, stopped", "run untick stop stop:ok stop", "IDX #12|IST #|EDI #|", "00"},
     };
     for (int a = 0; a < 4; ++a)
         for (const Row &r : rows)
@@ -237,6 +270,8 @@ void TestDrives::indexDrive()
     QCOMPARE(QStringLiteral("%1%2").arg(MainWindow()->IndexActive[axis]).arg(MainWindow()->IndexPaused[axis]), flags);
     QCOMPARE(MainWindow()->ProgramStarted[axis] + MainWindow()->ProgramPaused[axis], 0);
     QCOMPARE(m_rig->w->registerBox(axis)->text(), QStringLiteral("5"));
+    for (const QString &text : m_rig->dialogs.texts())
+        QVERIFY2(text.endsWith(QStringLiteral("( %1-axis )").arg(QLatin1Char(kLetters[axis]))), qPrintable(text));
 }
 
 void TestDrives::stopAsksAxisByAxis()
@@ -261,14 +296,18 @@ void TestDrives::stopAsksAxisByAxis()
     QCOMPARE(MainWindow()->ProgramActive[1], 0);
 
     // The index question.
+    // The index question. X's program drive, started here and still paused,
+    // is reached with its box unticked: its question comes first.
     m_rig->dialogs.clear();
     SetOption(w->Option12, true);
     MainWindow()->IndexActive[1] = MainWindow()->IndexPaused[1] = 1;
     w->PrgAxisX->setChecked(false);
     m_rig->dialogs.answer(MsgResult::Cancel);
+    m_rig->dialogs.answer(MsgResult::Cancel);
     w->PrgStop->click();
-    QCOMPARE(m_rig->dialogs.texts(), QStringList{"Do you finish an index drive? ( Y-axis )"});
-    QCOMPARE(m_rig->dialogs.shown().first().title, QStringLiteral("ZT260A"));
+    QCOMPARE(m_rig->dialogs.texts(), QStringList({"Do you finish an Program drive? ( X-axis )",
+                                                  "Do you finish an index drive? ( Y-axis )"}));
+    QCOMPARE(m_rig->dialogs.shown().at(1).title, QStringLiteral("ZT260A"));
     QCOMPARE(m_rig->wire(), QString());
 }
 
@@ -535,11 +574,15 @@ void TestDrives::statusAnsweredAfterTheStart_data()
     QTest::addColumn<int>("lostBefore");    // queries before the start never answered
     QTest::addColumn<QString>("stop");
     QTest::addColumn<QString>("endCheck");
-    QTest::newRow("asked before the start") << false << 0 << "PST X|" << "";
-    QTest::newRow("asked after the start") << true << 0 << "" << "EDP X|";
+    QTest::addColumn<bool>("wasActive");    // an earlier tick saw a drive running
+    QTest::newRow("asked before the start") << false << 0 << "PST X|" << "" << true;
+    QTest::newRow("asked after the start") << true << 0 << "" << "EDP X|" << true;
     // A silent spell before the start: its queries, open long enough, are
     // lost, and do not make the reply count as older than it is.
-    QTest::newRow("asked after the start, replies lost before") << true << 5 << "" << "EDP X|";
+    QTest::newRow("asked after the start, replies lost before") << true << 5 << "" << "EDP X|" << true;
+    // Ended before any reply showed it running: ended for the PC all the same.
+    QTest::newRow("asked after the start, never seen running") << true << 0 << "" << "EDP X|" << false;
+    QTest::newRow("asked before the start, never seen running") << false << 0 << "PST X|" << "" << false;
 }
 
 // Y's drive ended earlier; X is started, and a status reply shows no drive
@@ -552,6 +595,7 @@ void TestDrives::statusAnsweredAfterTheStart()
     QFETCH(int, lostBefore);
     QFETCH(QString, stop);
     QFETCH(QString, endCheck);
+    QFETCH(bool, wasActive);
     setUp(QStringLiteral("4"), 13, 0);
     frmMain *w = m_rig->w;
     auto askStatus = [w] {
@@ -566,7 +610,7 @@ void TestDrives::statusAnsweredAfterTheStart()
             askStatus();
         QCOMPARE(m_rig->wire(), QStringLiteral("INR XYZU|").repeated(lostBefore));
     }
-    w->ProgramWasActive = 1;
+    w->ProgramWasActive = wasActive ? 1 : 0;
     if (!askedAfter)
         askStatus();
     w->PrgStart->click();
@@ -752,7 +796,10 @@ void TestDrives::homeSearch()
     QVERIFY(w->Timer1->isActive());   // on whatever it was before
     w->Timer1->stop();
     w->Command6->click();
-    QCOMPARE(m_rig->wire(), QStringLiteral("OGE ") + letters + u'|');
+    // With no axis the Stop sends nothing ("OGE " alone stops nothing) and
+    // says why: Run with no axis ticked started no search.
+    QCOMPARE(m_rig->wire(), letters.isEmpty() ? QString() : QStringLiteral("OGE ") + letters + u'|');
+    QCOMPARE(w->Label22->text(), letters.isEmpty() ? kNoHomeSearchStopped : QString());
     QVERIFY(!w->Timer1->isActive());   // the stop leaves it alone
 }
 
@@ -775,6 +822,211 @@ void TestDrives::homeSearchBusyAndClosed()
     w->Command6->click();
     QVERIFY(!w->Timer1->isActive());
     QCOMPARE(m_rig->wire(), QString());
+}
+
+void TestDrives::stopReachesWhatWasStarted_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("frame");   // home, program, index
+    QTest::addColumn<QString>("road");    // how Stop is pressed
+    QTest::addColumn<bool>("tickY");      // Y ticked in place of X before the press
+    QTest::addColumn<QString>("stop");
+    const struct { const char *frame, *alone, *withY; } frames[] = {
+        {"home", "OGE X|", "OGE XY|"},
+        {"program", "PST X|", "PST X|"},   // Y runs nothing
+        {"index", "IST X|", "IST X|"},
+    };
+    for (const char *model : {"4", "2"})
+        for (const auto &f : frames)
+            for (const char *road : {"mouse", "Space", "Return", "click"}) {
+                QTest::addRow("%s-axis %s, X unticked, %s", model, f.frame, road)
+                    << model << f.frame << road << false << f.alone;
+                QTest::addRow("%s-axis %s, X unticked and Y ticked, %s", model, f.frame, road)
+                    << model << f.frame << road << true << f.withY;
+            }
+}
+
+// X is started, then its box unticked (and Y's ticked): the frame's Stop,
+// however pressed, still reaches X.
+void TestDrives::stopReachesWhatWasStarted()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, frame);
+    QFETCH(QString, road);
+    QFETCH(bool, tickY);
+    QFETCH(QString, stop);
+    const bool home = frame == u"home";
+    setUp(model, frame == u"index" ? 12 : 13, home ? -1 : 0);
+    frmMain *w = m_rig->w;
+    QCheckBox *x = home ? w->HomeAxisX : w->PrgAxisX;
+    QCheckBox *y = home ? w->HomeAxisY : w->PrgAxisY;
+    x->setChecked(true);
+    (home ? w->HomeStarSW : w->PrgStart)->click();
+    QCOMPARE(m_rig->wire(), home ? QStringLiteral("HOM X |") : frame == u"index" ? QStringLiteral("IDX X12|")
+                                                                                 : QStringLiteral("PRG X12|"));
+    x->setChecked(false);
+    y->setChecked(tickY);
+    QPushButton *b = home ? w->Command6 : w->PrgStop;
+    if (road == u"mouse") {
+        QTest::mousePress(b, Qt::LeftButton);
+        QTest::mouseRelease(b, Qt::LeftButton);
+    } else if (road == u"click") {
+        b->click();
+    } else {
+        const Qt::Key key = road == u"Space" ? Qt::Key_Space : Qt::Key_Return;
+        QTest::keyPress(b, key);
+        QTest::keyRelease(b, key);
+    }
+    QCOMPARE(m_rig->wire(), stop);
+    QVERIFY(m_rig->dialogs.shown().isEmpty());
+    QCOMPARE(w->Label22->text(), QString());
+    QVERIFY(!w->AxesThatMayMove().contains(0));
+}
+
+void TestDrives::stopReachingNoAxis_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("frame");   // home, drive
+    QTest::addColumn<QString>("before");  // what stands when Stop is pressed
+    QTest::addColumn<QString>("note");
+    for (const char *model : {"4", "2"}) {
+        QTest::addRow("%s-axis home, nothing ticked", model) << model << "home" << "" << kNoHomeSearchStopped;
+        QTest::addRow("%s-axis home, search stopped, unticked", model)
+            << model << "home" << "search stopped" << kNoHomeSearchStopped;
+        QTest::addRow("%s-axis home, nothing ticked, port closed", model)
+            << model << "home" << "closed" << kNoHomeSearchStopped;
+        QTest::addRow("%s-axis drive, nothing ticked", model) << model << "drive" << "" << kNoDriveStopped;
+        QTest::addRow("%s-axis drive, ended, unticked", model) << model << "drive" << "drive ended" << kNoDriveStopped;
+        QTest::addRow("%s-axis drive, nothing ticked, port closed", model)
+            << model << "drive" << "closed" << kNoDriveStopped;
+        // Ticked, with nothing to pause: Stop does nothing, as ever.
+        QTest::addRow("%s-axis drive, X ticked and idle", model) << model << "drive" << "ticked" << QString();
+    }
+    // A drive the unit runs by itself is not the program's to stop unticked.
+    QTest::newRow("4-axis drive, unit-run drive unticked") << "4" << "drive" << "unit-run" << kNoDriveStopped;
+}
+
+// A Stop that reaches no axis sends nothing (no "OGE " without a letter)
+// and says so until a box of its frame is ticked.
+void TestDrives::stopReachingNoAxis()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, frame);
+    QFETCH(QString, before);
+    QFETCH(QString, note);
+    const bool home = frame == u"home";
+    setUp(model, 13, -1);
+    frmMain *w = m_rig->w;
+    if (before == u"search stopped") {
+        w->HomeAxisX->setChecked(true);
+        w->HomeStarSW->click();
+        w->Command6->click();
+        QCOMPARE(m_rig->wire(), QStringLiteral("HOM X |OGE X|"));
+        w->HomeAxisX->setChecked(false);
+    } else if (before == u"drive ended") {
+        w->PrgAxisX->setChecked(true);
+        m_rig->dialogs.answer(MsgResult::Ok);
+        play(QStringLiteral("run stop stop:ok untick"), 0);
+        QCOMPARE(m_rig->wire(), QStringLiteral("PRG X12|PST X|EDP X|"));
+    } else if (before == u"unit-run") {
+        play(QStringLiteral("bit"), 0);
+    } else if (before == u"ticked") {
+        w->PrgAxisX->setChecked(true);
+    } else if (before == u"closed") {
+        m_rig->closePort();
+    }
+    m_rig->dialogs.clear();
+    w->Timer1->stop();
+    (home ? w->Command6 : w->PrgStop)->click();
+    QCOMPARE(m_rig->wire(), QString());
+    QVERIFY(m_rig->dialogs.shown().isEmpty());
+    QCOMPARE(w->Label22->text(), note);
+    // The home search Stop leaves the monitor alone; the drive Stop switches
+    // it on, with the port open, as ever.
+    QCOMPARE(w->Timer1->isActive(), !home && before != u"closed");
+    if (note.isEmpty())
+        return;
+    // A tick in the other frame changes nothing; one in its own frame ends it.
+    (home ? w->PrgAxisY : w->HomeAxisY)->setChecked(true);
+    QCOMPARE(w->Label22->text(), note);
+    (home ? w->HomeAxisY : w->PrgAxisY)->setChecked(true);
+    QCOMPARE(w->Label22->text(), QString());
+}
+
+void TestDrives::twoAxisDriveEnd_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("drive");   // the drive's lines on the wire, "#" for the axis letter
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("moving");     // named as possibly moving when the line goes
+    struct Row { const char *name, *script, *drive; bool ended, moving; };
+    const Row rows[] = {
+        {"RUN out after the start", "run ask out tick", "PRG #12|EDP #|", true, false},
+        {"RUN lit", "run ask lit tick", "PRG #12|", false, true},
+        {"RUN lit, then out", "run ask lit tick ask out tick", "PRG #12|EDP #|", true, false},
+        {"only the other axis's RUN lit", "run ask other tick", "PRG #12|EDP #|", true, false},
+        {"a reply to a query from before the start", "ask run out tick", "PRG #12|", false, true},
+        {"port field unreadable", "run ask garbled tick", "PRG #12|", false, true},
+        // A pause is no end, nor is a Step, which may leave the drive paused.
+        {"paused", "run stop ask out tick", "PRG #12|PST #|", false, false},
+        {"stepped", "run step ask out tick", "PRG #12|PSP #|", false, true},
+        {"resumed, a reply to a query from before", "run stop ask run out tick", "PRG #12|PST #|PRS #|", false, true},
+        {"resumed, then out", "run stop run ask out tick", "PRG #12|PST #|PRS #|EDP #|", true, false},
+    };
+    for (int axis : {0, 1})
+        for (const Row &r : rows)
+            QTest::addRow("%c %s", kLetters[axis], r.name) << axis << r.script << r.drive << r.ended << r.moving;
+}
+
+// The 2-axis unit tells a program drive only by the axis's RUN output in its
+// status reply: a drive set running here that a reply to a later query shows
+// not running has ended, and the monitor ends it as it ends a 4-axis drive.
+void TestDrives::twoAxisDriveEnd()
+{
+    QFETCH(int, axis);
+    QFETCH(QString, script);
+    QFETCH(QString, drive);
+    QFETCH(bool, ended);
+    QFETCH(bool, moving);
+    setUp(QStringLiteral("2"), 13, axis);
+    frmMain *w = m_rig->w;
+    QString wire;
+    auto reply = [&](const QString &port) {
+        w->MonitorState = 2;
+        m_rig->pty.send(QStringLiteral("INR 00 00, %1\r").arg(port).toLatin1());
+        return WaitUntil([w] { return w->MonitorState == 3; }, kEventWaitMs) == WaitResult::Done;
+    };
+    for (const QString &ev : script.split(u' ')) {
+        if (ev == u"ask") {
+            w->MonitorState = 2;
+            w->Timer1_Timer();
+            QVERIFY(m_rig->wire().endsWith(QStringLiteral("INR XY|")));
+        } else if (ev == u"lit" || ev == u"other" || ev == u"out" || ev == u"garbled") {
+            const int lit = ev == u"lit" ? 0x20000 << axis : ev == u"other" ? 0x20000 << (1 - axis) : 0;
+            QVERIFY(reply(ev == u"garbled" ? QStringLiteral("0002ZZ00")
+                                           : QStringLiteral("%1").arg(lit, 8, 16, QChar(u'0')).toUpper()));
+        } else if (ev == u"tick") {
+            // A tick that asks nothing: the end check alone.
+            w->Link->PositionReplyPending = 1;
+            w->MonitorState = 3;
+            w->Timer1_Timer();
+        } else {
+            play(ev, axis);
+        }
+        wire += m_rig->wire();
+    }
+    wire.remove(QStringLiteral("INR XY|"));
+    QCOMPARE(wire, QString(drive).replace(u'#', QLatin1Char(kLetters[axis])));
+    QCOMPARE(w->ProgramStarted[axis], int16_t(ended ? 0 : 1));
+    QCOMPARE(w->ProgramActive[axis], int16_t(ended ? 0 : 1));
+    QCOMPARE(w->registerBox(axis)->text(), ended ? QString() : QStringLiteral("5"));
+    QVERIFY(m_rig->dialogs.shown().isEmpty());
+    QCOMPARE(w->AxesThatMayMove().contains(axis), moving);
+    // An ended drive is no longer polled.
+    w->MonitorState = 1;
+    w->Timer1_Timer();
+    QCOMPARE(m_rig->wire(), ended ? QString() : QStringLiteral("IDC %1|").arg(QLatin1Char(kLetters[axis])));
 }
 
 QTEST_MAIN(TestDrives)

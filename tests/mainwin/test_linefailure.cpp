@@ -353,6 +353,8 @@ void TestLineFailure::lineLostUnderMotion_data()
         {"4", "continuous jog on X and Z",
          QStringLiteral("X and Z were moving when the line went: they may still be moving; stop them at the machine.")},
         {"4", "preset jog that ended", QString()},
+        {"4", "program drive that ended", QString()},
+        {"2", "program drive that ended", QString()},
         {"4", "jog stopped", QString()},
     };
     for (const auto &r : rows)
@@ -397,7 +399,9 @@ void TestLineFailure::lineLostUnderMotion()
         w->HomeStarSW->click();
         QVERIFY(sim.waitForRx(QStringLiteral("HOM X ")));
     } else {
-        for (int reg = 0; reg < 40; ++reg)
+        // Registers that pass; the empty one after them ends the drive.
+        const int passing = motion.contains(u"ended") ? 3 : 40;
+        for (int reg = 0; reg < passing; ++reg)
             sim.control(QStringLiteral("reg X %1 C3000000").arg(reg));
         QVERIFY(sim.sync());
         SetOption(w->Option13, true);
@@ -408,6 +412,13 @@ void TestLineFailure::lineLostUnderMotion()
     }
     if (motion.contains(u"ended")) {
         QVERIFY(WaitUntil([&] { return w->AxesThatMayMove().isEmpty(); }, kLongWaitMs) == WaitResult::Done);
+        if (motion.contains(u"drive")) {
+            // Seen to end as the unit tells it: ended for the PC too, and no
+            // longer polled.
+            QVERIFY(sim.waitForRx(QStringLiteral("EDP X"), kLongWaitMs));
+            QCOMPARE(w->ProgramStarted[0], 0);
+            QCOMPARE(w->Text17->text(), QString());
+        }
     }
     if (motion.contains(u"stopped")) {
         w->STOP_SW_Click(0);
@@ -433,6 +444,9 @@ void TestLineFailure::lineLostUnderMotion()
         QCOMPARE(w->positionBox(a)->palette().color(QPalette::Text),
                  w->positionBox(a)->palette().color(QPalette::Disabled, QPalette::Text));
         QVERIFY(w->speedBox(a)->palette().color(QPalette::Text) != live);
+        // The running register follows the drive: as last known as the rest.
+        QVERIFY(w->registerBox(a)->palette().color(QPalette::Text) != live);
+        QVERIFY(!w->registerBox(a)->toolTip().isEmpty());
         QVERIFY(!w->runLamp(a)->isEnabled());
     }
 
@@ -449,6 +463,8 @@ void TestLineFailure::lineLostUnderMotion()
     QCOMPARE(w->Label22->text(), QString());
     for (int a = 0; a < 4; ++a) {
         QCOMPARE(w->positionBox(a)->palette().color(QPalette::Text), live);
+        QCOMPARE(w->registerBox(a)->palette().color(QPalette::Text), live);
+        QVERIFY(w->registerBox(a)->toolTip().isEmpty());
         QVERIFY(w->runLamp(a)->isEnabled());
     }
 }

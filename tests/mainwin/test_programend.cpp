@@ -288,6 +288,10 @@ bool startMotion(frmMain *w, const QString &motion)
         w->HomeAxisX->setChecked(true);
         w->HomeAxisY->setChecked(motion.contains(u"Y"));
         w->HomeStarSW->click();
+        if (motion.contains(u"unticked"))
+            w->HomeAxisX->setChecked(false);
+        if (motion.contains(u"stopped"))
+            QTest::mouseClick(w->Command6, Qt::LeftButton);
     }
     if (motion.contains(u"drive")) {
         SetOption(motion.contains(u"index") ? w->Option12 : w->Option13, true);
@@ -406,6 +410,10 @@ void TestProgramEnd::stopsOwedAtEveryEnd_data()
         {"home search", "OGE X|"},
         {"continuous jog", "STO X|"},
         {"preset jog and home search on X and Y", "STO X|STO Y|OGE XY|"},
+        // Unticked after Run, the search is still the program's to stop;
+        // once its frame's Stop reached it, nothing is owed.
+        {"home search, unticked", "OGE X|"},
+        {"home search, unticked and stopped", ""},
         {"program drive", ""},
         {"index drive", ""},
     };
