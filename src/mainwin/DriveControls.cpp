@@ -84,6 +84,7 @@ void frmMain::PrgStart_Click()
                     MSComm1->Output(AxisCommand("PRS", a));
                     ProgramPaused[a] = 0;
                     m_statusAskedAtRun[size_t(a)] = Link->StatusAsked();
+                    m_runSeenLit[size_t(a)] = false;
                 } else {
                     MSComm1->Output(startCommand("PRG", a, RegNo));
                     ProgramStartWritten(a);
@@ -136,6 +137,7 @@ void frmMain::ProgramStartWritten(int axis)
     // says tells of this drive.
     ProgramUnreported[axis] = 1;
     m_statusAskedAtRun[size_t(axis)] = Link->StatusAsked();
+    m_runSeenLit[size_t(axis)] = false;
 }
 
 bool frmMain::programDriveStartedHere(int axis) const

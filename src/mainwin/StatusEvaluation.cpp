@@ -66,10 +66,12 @@ void frmMain::SeeTwoAxisDrivesEnd(std::optional<int32_t> port)
 {
     // The 2-axis unit tells no program drive in its status bytes; its RUN
     // output of the axis is lit while the drive runs. A drive set running
-    // from here and reported not running in answer to a query written after
-    // that has ended: the monitor then ends it as it ends a 4-axis drive.
-    // One paused or stepped from here is left alone: the pause is not its
-    // end. A port field that did not convert tells nothing.
+    // from here, seen lit in answer to a query written after that, and then
+    // seen dark has ended: the monitor then ends it as it ends a 4-axis
+    // drive. A RUN output never seen lit tells nothing (a unit that does not
+    // light it, or a drive too short to be seen), so such a drive is never
+    // ended from here. One paused or stepped from here is left alone: the
+    // pause is not its end. A port field that did not convert tells nothing.
     if (!port)
         return;
     for (int a = 0; a < AxisCount(UnitKind::TwoAxis); ++a) {
@@ -77,7 +79,11 @@ void frmMain::SeeTwoAxisDrivesEnd(std::optional<int32_t> port)
             || Link->StatusAnswered() <= m_statusAskedAtRun[size_t(a)])
             continue;
         ProgramUnreported[a] = 0;
-        if (*port & (0x20000 << a))
+        if (*port & (0x20000 << a)) {
+            m_runSeenLit[size_t(a)] = true;
+            continue;
+        }
+        if (!m_runSeenLit[size_t(a)])
             continue;
         ProgramActive[a] = 0;
         ProgramWasActive = 1;

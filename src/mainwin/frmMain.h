@@ -429,6 +429,8 @@ private:
     // running from here (started or resumed): only a reply to a later one
     // tells of that run.
     std::array<quint64, kAxes> m_statusAskedAtRun{};
+    // The 2-axis RUN output of the axis seen lit since that run.
+    std::array<bool, kAxes> m_runSeenLit{};
     void ProgramStartWritten(int axis);
     // A program or index drive this program started on the axis and has not
     // seen end: running, paused or stepped. The frame's Stop reaches it

@@ -962,17 +962,21 @@ void TestDrives::twoAxisDriveEnd_data()
     QTest::addColumn<bool>("moving");     // named as possibly moving when the line goes
     struct Row { const char *name, *script, *drive; bool ended, moving; };
     const Row rows[] = {
-        {"RUN out after the start", "run ask out tick", "PRG #12|EDP #|", true, false},
+        // A RUN output never seen lit may be a unit that does not light it:
+        // the drive is not ended on its word.
+        {"RUN out after the start, never seen lit", "run ask out tick", "PRG #12|", false, true},
         {"RUN lit", "run ask lit tick", "PRG #12|", false, true},
         {"RUN lit, then out", "run ask lit tick ask out tick", "PRG #12|EDP #|", true, false},
-        {"only the other axis's RUN lit", "run ask other tick", "PRG #12|EDP #|", true, false},
-        {"a reply to a query from before the start", "ask run out tick", "PRG #12|", false, true},
-        {"port field unreadable", "run ask garbled tick", "PRG #12|", false, true},
+        {"only the other axis's RUN lit", "run ask other tick", "PRG #12|", false, true},
+        {"RUN lit, then only the other axis's", "run ask lit tick ask other tick", "PRG #12|EDP #|", true, false},
+        {"lit for an earlier run, out for this one", "run ask lit run ask out tick", "PRG #12|PRG #12|", false, true},
+        {"a reply to a query from before the start", "run ask lit ask run out tick", "PRG #12|PRG #12|", false, true},
+        {"port field unreadable", "run ask lit tick ask garbled tick", "PRG #12|", false, true},
         // A pause is no end, nor is a Step, which may leave the drive paused.
-        {"paused", "run stop ask out tick", "PRG #12|PST #|", false, false},
-        {"stepped", "run step ask out tick", "PRG #12|PSP #|", false, true},
-        {"resumed, a reply to a query from before", "run stop ask run out tick", "PRG #12|PST #|PRS #|", false, true},
-        {"resumed, then out", "run stop run ask out tick", "PRG #12|PST #|PRS #|EDP #|", true, false},
+        {"paused", "run ask lit stop ask out tick", "PRG #12|PST #|", false, false},
+        {"stepped", "run ask lit step ask out tick", "PRG #12|PSP #|", false, true},
+        {"resumed, a reply to a query from before", "run ask lit stop ask run out tick", "PRG #12|PST #|PRS #|", false, true},
+        {"resumed, then out", "run ask lit stop run ask lit tick ask out tick", "PRG #12|PST #|PRS #|EDP #|", true, false},
     };
     for (int axis : {0, 1})
         for (const Row &r : rows)

@@ -400,8 +400,7 @@ void TestLineFailure::lineLostUnderMotion()
         QVERIFY(sim.waitForRx(QStringLiteral("HOM X ")));
     } else {
         // Registers that pass; the empty one after them ends the drive.
-        const int passing = motion.contains(u"ended") ? 3 : 40;
-        for (int reg = 0; reg < passing; ++reg)
+        for (int reg = 0; reg < 40; ++reg)
             sim.control(QStringLiteral("reg X %1 C3000000").arg(reg));
         QVERIFY(sim.sync());
         SetOption(w->Option13, true);
@@ -409,6 +408,13 @@ void TestLineFailure::lineLostUnderMotion()
         w->RegNo->setText(QStringLiteral("0"));
         w->PrgStart->click();
         QVERIFY(sim.waitForRx(QStringLiteral("PRG X0")));
+        if (motion.contains(u"ended")) {
+            // Seen running first (the 2-axis unit tells it only by its
+            // X-RUN output), then ended by emptying what it has still to run.
+            QVERIFY(WaitUntil([&] { return w->Picture1->state() == 1; }, kLongWaitMs) == WaitResult::Done);
+            for (int reg = 0; reg < 40; ++reg)
+                sim.control(QStringLiteral("reg X %1 C0000000").arg(reg));
+        }
     }
     if (motion.contains(u"ended")) {
         QVERIFY(WaitUntil([&] { return w->AxesThatMayMove().isEmpty(); }, kLongWaitMs) == WaitResult::Done);
