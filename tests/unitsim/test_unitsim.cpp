@@ -907,9 +907,9 @@ void TestUnitSim::pacedUnitTakesOneCommandAtATime()
     QVERIFY(b.ready);
     UnitSim &sim = b.sim;
     const auto written = std::chrono::steady_clock::now();
-    for (int i = 0; i < 3; ++i)
-        b.link.send("POS");
-    b.link.send("STO X");
+    // One write: the unpaced unit then finds all four in one read, however
+    // busy the machine (four writes may reach it one by one).
+    b.link.send("POS\rPOS\rPOS\rSTO X");
     QVERIFY(sim.waitForLog([](const QString &l) { return l == u"NOREPLY STO X"; }));
     QVERIFY(sim.waitForTx([](const QString &l) { return l.startsWith(u"POS "); }));
     QVERIFY(sim.sync());
