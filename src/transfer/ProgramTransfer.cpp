@@ -18,6 +18,11 @@ namespace {
 
 const QString kUnitTitle = QStringLiteral("ZT260A/ZT460A");
 
+// How long a cancel waits for the answer of the register in flight: ample
+// for an answer on its way at any line speed, short enough that a unit gone
+// silent does not hold the cancel for a whole time-out.
+constexpr int kCancelGraceMs = 1000;
+
 enum class Answer { SendAgain, Exit };
 
 // The operator decides after a mismatch or a silent line (`question`):
@@ -183,6 +188,28 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
         }
     });
 
+    // A cancel ends the transfer once the register in flight is finished: its
+    // answer, standing already (it came during a pause) or on its way, is
+    // taken as any answer is, so that what the unit or the table now holds
+    // is told as it is. It is not sent again, nor asked about.
+    auto cancelAfter = [&](const ExchangeRequest &x, const RegisterRequest &rq, int reg) -> TransferOutcome {
+        if (overlap.requestOut) {
+            ExchangeRequest rest = x;
+            rest.command.clear();      // only waits
+            rest.clearReply = false;   // an answer standing is the one
+            rest.timeoutMs = std::min(x.timeoutMs, kCancelGraceMs);
+            LineExchange waitOnly(link);   // the cancel is given: nothing pauses or cancels this wait
+            inFlight = &rest;
+            const ExchangeResult res = waitOnly.Exchange(rest);
+            inFlight = nullptr;
+            if (res.answered() && (!steps.matches || steps.matches(rq, res.line))) {
+                unkept.emplace(reg, res.line);
+                return finish(TransferEnd::Cancelled, reg + 1);
+            }
+        }
+        return finish(TransferEnd::Cancelled, reg);
+    };
+
     line.ClearReceiveSide(steps.clear);
     if (view)
         view->Begin(std::abs(to - from) + 1);
@@ -223,7 +250,7 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
             if (overlap.failed)
                 return finish(TransferEnd::Failed, reg);
             if (res.outcome == ExchangeOutcome::Cancelled)
-                return finish(TransferEnd::Cancelled, reg);
+                return cancelAfter(x, *rq, reg);
             if (res.outcome == ExchangeOutcome::LineClosed || res.outcome == ExchangeOutcome::WriteFailed)
                 return finish(TransferEnd::Failed, reg, res.message());
             const bool answered = res.answered();

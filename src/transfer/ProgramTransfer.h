@@ -143,7 +143,8 @@ struct TransferOutcome {
 
 // Runs registers `from` to `to` of `axis` (0 X .. 3 U; it names the axis in
 // the texts shown) on `link`, which keeps the answers in steps.reply; `hooks`
-// (may be nullptr) pause and cancel. A range the steps' checkFirst refuses
+// (may be nullptr) pause and cancel; a cancel takes the answer of the
+// register in flight when it stands or comes within a short grace. A range the steps' checkFirst refuses
 // is shown (RegisterRefusalText) and fails at its first refused register
 // with nothing sent and nothing shown on the view. The receive side is
 // emptied first. A failure is shown as RegisterErrorText(axis, reg) before

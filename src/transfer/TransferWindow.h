@@ -9,9 +9,10 @@
 //
 // From loading to closing the window holds the line (no monitor query, no
 // manual command), and it gives it back whichever way it closes. While a
-// transfer runs its controls are locked; closing it, its Cancel button or
-// closing the progress dialog cancels the transfer. Start with no axis
-// chosen is refused and changes nothing.
+// transfer runs its controls are locked; closing it or its Cancel button
+// cancels the transfer, as the progress dialog's Cancel (or its close box)
+// does once Stop has paused it. Start with no axis chosen is refused and
+// changes nothing.
 
 #include "link/LineOwner.h"
 #include "link/MonitorHold.h"

@@ -81,9 +81,12 @@ void frmMsgPrgDoUp::CancelBotton_Click()
 
 void frmMsgPrgDoUp::closeEvent(QCloseEvent *event)
 {
-    // The transfer reads the Tag until it ends; the window that started it
+    // The close box does what Cancel does, and only while Cancel is offered
+    // (paused): a running transfer goes on. The window stays either way; the
+    // transfer reads the Tag until it ends, and the window that started it
     // unloads the dialog then.
-    Tag = QStringLiteral("9");
+    if (CancelBotton->isEnabled())
+        CancelBotton_Click();
     event->ignore();
 }
 

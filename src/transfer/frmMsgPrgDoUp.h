@@ -2,8 +2,9 @@
 // The progress and pause dialog of the 4-axis program transfers: the axis
 // and register in hand, the progress through the axis's range, and Stop,
 // Restart and Cancel. Its Tag carries the operator's choice to the running
-// transfer: "0" run, "1" paused, "9" cancel. Cancel is offered while paused;
-// closing the dialog cancels at any time. The transfer windows load it anew
+// transfer: "0" run, "1" paused, "9" cancel. Cancel is offered while paused,
+// and closing the dialog does what Cancel does then; while the transfer runs
+// the close is refused and it goes on. The transfer windows load it anew
 // for every transfer and unload it when the transfer has ended.
 
 #include "link/LineExchange.h"

@@ -55,12 +55,11 @@ QStringList TransferRig::received()
 
 void CancelInDialog(frmMsgPrgDoUp *dialog, bool closeBox)
 {
-    if (closeBox) {
-        dialog->close();
-        return;
-    }
     dialog->StopBotton->click();
-    dialog->CancelBotton->click();
+    if (closeBox)
+        dialog->close();
+    else
+        dialog->CancelBotton->click();
 }
 
 void SendableParameters()

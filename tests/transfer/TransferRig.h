@@ -19,8 +19,8 @@ class frmMsgPrgDoUp;
 // Parameter values every check lets through, on every axis.
 void SendableParameters();
 
-// The operator cancels in the progress dialog: Stop, then Cancel, or the
-// dialog's close box.
+// The operator cancels in the progress dialog: Stop, then Cancel or the
+// dialog's close box (which does what Cancel does once it is offered).
 void CancelInDialog(frmMsgPrgDoUp *dialog, bool closeBox);
 
 class TransferRig

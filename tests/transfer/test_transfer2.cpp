@@ -524,8 +524,9 @@ void TestTransfer2::cancel_data()
 }
 
 // Cancel in the wait window while the unit leaves register 5 of X
-// unanswered: the wait ends at once, nothing more goes out, "Cancel!" closes;
-// an upload keeps the registers read before.
+// unanswered: the wait for its answer ends after a short grace, not a whole
+// time-out; nothing more goes out, "Cancel!" closes; an upload keeps the
+// registers read before.
 void TestTransfer2::cancel()
 {
     QFETCH(bool, download);
@@ -1229,22 +1230,18 @@ void TestTransfer2::fourAxisAllEndsSayingWhatWent()
         rig.sim->watchLog({});
         const QStringList y = rig.received().filter(QStringLiteral("PRY "));
         if (cancel) {
-            // Every Y register sent before the cancel was answered, the one
-            // in flight was not.
+            // Every Y register sent was answered: the cancel finished the
+            // one in flight.
             QVERIFY(y.size() > 20 && y.size() < 100);
             told << QStringLiteral("Cancel!\n") + went
                         + (download ? QStringLiteral("The unit holds the new program in X axis Reg No. 0 to 9, Y axis "
-                                                     "Reg No. 0 to %1; Y axis Reg No. %2 was sent, but no matching "
-                                                     "echo came back; it keeps its old program in Y axis Reg No. %3 "
+                                                     "Reg No. 0 to %1; it keeps its old program in Y axis Reg No. %2 "
                                                      "to 99.")
-                                          .arg(y.size() - 2)
-                                          .arg(y.size() - 1)
-                                          .arg(y.size())
                                     : QStringLiteral("The program table holds what was read from the unit in X axis "
                                                      "Reg No. 0 to 9, Y axis Reg No. 0 to %1; it keeps what it held "
-                                                     "in Y axis Reg No. %2 to 99.")
-                                          .arg(y.size() - 2)
-                                          .arg(y.size() - 1));
+                                                     "in Y axis Reg No. %2 to 99."))
+                               .arg(y.size() - 1)
+                               .arg(y.size());
         } else {
             QVERIFY(y.size() > 20 && y.size() < 100);
             told << yNotStored(rig.table, 20)

@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(UnitKind)
@@ -184,6 +185,51 @@ QStringList tableX(TransferRig &rig, int last)
     return out;
 }
 
+// The unit and the program table hold different X programs, registers 0 to
+// `last`: the new one is JMP to the register itself (on the PC for a
+// download, in the unit for an upload), the old one INC 3000 in the unit or
+// INC 1 in the table.
+bool twoPrograms(TransferRig &rig, bool download, int last)
+{
+    if (download) {
+        loadMoves(rig, last);
+        for (int reg = 0; reg <= last; ++reg)
+            if (!rig.put(reg, 0, {"JMP", QString::number(reg), "", "", ""}))
+                return false;
+    } else {
+        loadJumps(rig, last + 1);
+        for (int reg = 0; reg <= last; ++reg)
+            if (!rig.put(reg, 0, {"INC", "1", "", "", ""}))
+                return false;
+    }
+    return rig.sim->sync();
+}
+
+// What the unit or the table holds of twoPrograms once X registers 0 to
+// `done` - 1 went and the rest to `last` did not, as a transfer tells it.
+QString heldText(bool download, int done, int last)
+{
+    const QString range = QStringLiteral("X axis Reg No. 0 to %1").arg(done - 1);
+    const QString rest = QStringLiteral("X axis Reg No. %1 to %2").arg(done).arg(last);
+    return download ? QStringLiteral("The unit holds the new program in %1; it keeps its old program in %2.").arg(range, rest)
+                    : QStringLiteral("The program table holds what was read from the unit in %1; it keeps what it "
+                                     "held in %2.")
+                          .arg(range, rest);
+}
+
+// Whether the unit (download) or the database file (upload) holds the new
+// program of twoPrograms in X registers 0 to `done` - 1 and the old one in
+// the rest to `last`.
+bool holdsNewUpTo(TransferRig &rig, bool download, int done, int last)
+{
+    if (!download)
+        return storedX(rig, last + 1) == jumps(done) + QStringList(last + 1 - done, QStringLiteral("INC,1"));
+    for (int reg = 0; reg <= last; ++reg)
+        if (rig.sim->registerWord('X', reg) != std::optional<quint32>(reg < done ? 0xC1000000u + quint32(reg) : 0xBB8u))
+            return false;
+    return true;
+}
+
 // Whether the wait window of a running transfer stands with its Cancel.
 bool waitWindowWithCancel(UnitKind kind)
 {
@@ -256,6 +302,10 @@ private slots:
     void lineHangsUp();
     void unitFallsSilentMidTransfer_data();
     void unitFallsSilentMidTransfer();
+    void cancelFinishesRegisterInFlight_data();
+    void cancelFinishesRegisterInFlight();
+    void progressCloseRefusedWhileRunning_data();
+    void progressCloseRefusedWhileRunning();
     void databaseGoneDuringUpload_data();
     void databaseGoneDuringUpload();
     void timeOutQuestion_data();
@@ -326,17 +376,7 @@ void TestTransferEnds::closeDuringTransfer()
     QVERIFY(rig.connect(silentAfter ? QStringList{"--silent-after", QString::number(silentAfter)} : QStringList{}));
     frmMain &m = *rig.main;
     const int last = lastOf(kind);
-    // Old: INC 3000 in the unit or INC 1 in the table. New: JMP to itself.
-    if (download) {
-        loadMoves(rig, last);
-        for (int reg = 0; reg <= last; ++reg)
-            QVERIFY(rig.put(reg, 0, {"JMP", QString::number(reg), "", "", ""}));
-    } else {
-        loadJumps(rig, last + 1);
-        for (int reg = 0; reg <= last; ++reg)
-            QVERIFY(rig.put(reg, 0, {"INC", "1", "", "", ""}));
-    }
-    QVERIFY(rig.sim->sync());
+    QVERIFY(twoPrograms(rig, download, last));
 
     bool ended = false;
     QStringList toldAtEnd, storedAtEnd;
@@ -574,16 +614,7 @@ void TestTransferEnds::unitFallsSilentMidTransfer()
     constexpr int answered = 20;
     QVERIFY(rig.connect({"--pace", "--silent-after", QString::number(answered)}));
     const int last = lastOf(kind);
-    if (download) {
-        loadMoves(rig, last);
-        for (int reg = 0; reg <= last; ++reg)
-            QVERIFY(rig.put(reg, 0, {"JMP", QString::number(reg), "", "", ""}));
-    } else {
-        loadJumps(rig, last + 1);
-        for (int reg = 0; reg <= last; ++reg)
-            QVERIFY(rig.put(reg, 0, {"INC", "1", "", "", ""}));
-    }
-    QVERIFY(rig.sim->sync());
+    QVERIFY(twoPrograms(rig, download, last));
     rig.dialogs.answer(MsgResult::Cancel);
     rig.dialogs.answer(MsgResult::Yes);
 
@@ -616,6 +647,158 @@ void TestTransferEnds::unitFallsSilentMidTransfer()
     } else {
         QCOMPARE(storedX(rig, last + 1), jumps(answered) + QStringList(last + 1 - answered, QStringLiteral("INC,1")));
     }
+    QVERIFY(!LineHeld());
+}
+
+void TestTransferEnds::cancelFinishesRegisterInFlight_data()
+{
+    QTest::addColumn<UnitKind>("kind");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QString>("way");
+    for (const bool download : {true, false}) {
+        const char *what = download ? "download" : "upload";
+        for (const char *way : {"Stop, Cancel", "Stop, the dialog's close box", "Stop, the window's Cancel",
+                                "Stop, the window's close box", "Stop, Restart, Stop, Cancel"})
+            QTest::addRow("4-axis %s, %s", what, way) << UnitKind::FourAxis << download << QString::fromLatin1(way);
+        for (const char *way : {"the wait window's Cancel", "the wait window's close box"})
+            QTest::addRow("2-axis %s, %s", what, way) << UnitKind::TwoAxis << download << QString::fromLatin1(way);
+    }
+}
+
+// At the line's pace the operator cancels while the X transfer waits for the
+// answer of register 20 (or the one after it): on the 4-axis unit by Stop
+// and, once that answer has come in during the pause, a cancel; on the
+// 2-axis unit, which has no pause, at once while the answer is on its way.
+// The register in flight is finished: "Cancel!" is followed by what the unit
+// or the table holds with that register sent and echoed (read and stored),
+// which is what they hold, and nothing after it went out.
+void TestTransferEnds::cancelFinishesRegisterInFlight()
+{
+    QFETCH(UnitKind, kind);
+    QFETCH(bool, download);
+    QFETCH(QString, way);
+    TransferRig rig(kind);
+    QVERIFY(rig.connect({"--pace"}));
+    const int last = lastOf(kind);
+    QVERIFY(twoPrograms(rig, download, last));
+
+    auto transferWindow = [download]() -> TransferWindow * {
+        return download ? static_cast<TransferWindow *>(SendPrgWindow()) : RecvPrgWindow();
+    };
+    auto cancel = [&] {
+        frmMsgPrgDoUp *d = MsgPrgDoUpWindow();
+        frmMessage *wait = LoadedMessageWindow();
+        if (way.endsWith(u"Stop, Cancel") && d)
+            d->CancelBotton->click();
+        else if (way == u"Stop, the dialog's close box" && d)
+            d->close();
+        else if (way == u"Stop, the window's Cancel" && transferWindow())
+            transferWindow()->Cancel_botton->click();
+        else if (way == u"Stop, the window's close box" && transferWindow())
+            transferWindow()->close();
+        else if (way == u"the wait window's Cancel" && wait)
+            wait->cmdCancel->click();
+        else if (way == u"the wait window's close box" && wait)
+            wait->close();
+    };
+    // The 4-axis transfer is stopped while it waits for the answer of the
+    // register the unit has just received (twice with a Restart between);
+    // once that answer has come in and is held by the pause, Restart or the
+    // cancel follows.
+    const int stopsWanted = way.contains(u"Restart") ? 2 : 1;
+    int stops = 0;
+    bool acted = false;
+    QTimer onceAnswered;
+    onceAnswered.setInterval(1);
+    QObject::connect(&onceAnswered, &QTimer::timeout, [&] {
+        frmMsgPrgDoUp *d = MsgPrgDoUpWindow();
+        if (!d || d->Tag != u"1" || rig.main->Link->IxsReplyLine.isEmpty())
+            return;
+        onceAnswered.stop();
+        if (stops < stopsWanted)
+            d->RestartBotton->click();
+        else
+            cancel();
+    });
+    const QString head = QStringLiteral("RX ") + (download ? writeHead(kind, 20) : readLine(kind, 20));
+    rig.sim->watchLog([&](const QString &line) {
+        if (!line.startsWith(u"RX ") || (!acted && !line.startsWith(head)))
+            return;
+        if (kind == UnitKind::TwoAxis) {
+            if (!std::exchange(acted, true))
+                cancel();
+            return;
+        }
+        frmMsgPrgDoUp *d = MsgPrgDoUpWindow();
+        if (!d || stops == stopsWanted || d->Tag != u"0")
+            return;
+        acted = true;
+        QVERIFY(!d->CancelBotton->isEnabled());
+        d->StopBotton->click();
+        ++stops;
+        onceAnswered.start();
+    });
+    transferX(rig, download, last);
+    rig.sim->watchLog({});
+    QVERIFY(acted);
+    QCOMPARE(stops, kind == UnitKind::TwoAxis ? 0 : stopsWanted);
+    QVERIFY(!onceAnswered.isActive());
+
+    // Every register that went out was the one in flight or answered before it.
+    const QStringList rx = rig.received();
+    const int done = int(rx.size());
+    QVERIFY2(done > 20 && done <= last, qPrintable(QString::number(done)));
+    for (int reg = 0; reg < done; ++reg)
+        QVERIFY2(download ? rx[reg].startsWith(writeHead(kind, reg)) : rx[reg] == readLine(kind, reg), qPrintable(rx[reg]));
+    QCOMPARE(rig.dialogs.texts(), QStringList{"Cancel!\n" + heldText(download, done, last)});
+    QCOMPARE(g.TransferResult, kResultCancelled);
+    QVERIFY(holdsNewUpTo(rig, download, done, last));
+    QVERIFY(!LineHeld());
+}
+
+void TestTransferEnds::progressCloseRefusedWhileRunning_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("upload, the close box") << false << false;
+    QTest::newRow("upload, Escape") << false << true;
+    QTest::newRow("download, the close box") << true << false;
+    QTest::newRow("download, Escape") << true << true;
+}
+
+// While the 4-axis transfer runs, its progress dialog greys Cancel, and
+// neither the dialog's close box nor Escape does what Cancel may not: the
+// dialog stays, nothing is asked or told meanwhile, and the transfer runs to
+// its end at the line's pace.
+void TestTransferEnds::progressCloseRefusedWhileRunning()
+{
+    QFETCH(bool, download);
+    QFETCH(bool, escape);
+    TransferRig rig(UnitKind::FourAxis);
+    QVERIFY(rig.connect({"--pace"}));
+    const int last = lastOf(UnitKind::FourAxis);
+    QVERIFY(twoPrograms(rig, download, last));
+
+    QStringList seen;
+    const QString head = download ? writeHead(UnitKind::FourAxis, 20) : readLine(UnitKind::FourAxis, 20);
+    QVERIFY(transferXActing(rig, download, last, QStringLiteral("RX ") + head, [&] {
+        frmMsgPrgDoUp *d = MsgPrgDoUpWindow();
+        if (!d)
+            return;
+        seen << (d->CancelBotton->isEnabled() ? QStringLiteral("Cancel offered") : QStringLiteral("Cancel greyed"));
+        if (escape)
+            QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+        else
+            d->close();
+        seen << (d->isVisible() ? QStringLiteral("stays") : QStringLiteral("gone")) << d->Tag;
+        seen += rig.dialogs.texts();
+    }));
+
+    QCOMPARE(seen, (QStringList{"Cancel greyed", "stays", "0"}));
+    QCOMPARE(rig.dialogs.texts(), QStringList{download ? "Download Complete!!" : "Upload Complete!!"});
+    QCOMPARE(rig.received().size(), last + 1);
+    QVERIFY(holdsNewUpTo(rig, download, last + 1, last));
+    QVERIFY(!MsgPrgDoUpWindow());
     QVERIFY(!LineHeld());
 }
 

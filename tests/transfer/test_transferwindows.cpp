@@ -112,7 +112,7 @@ void TestTransferWindows::progressDialogTag()
     frmMsgPrgDoUp *d = LoadMsgPrgDoUp(QStringLiteral("ZT260A/ZT460A DownLoad"));
     QCOMPARE(d->windowTitle(), QStringLiteral("ZT260A/ZT460A DownLoad"));
     QCOMPARE(d->Label->text(), QStringLiteral("Label1"));
-    auto buttons = [d] {
+    auto buttons = [&d] {
         return QList<bool>{d->RestartBotton->isEnabled(), d->StopBotton->isEnabled(), d->CancelBotton->isEnabled()};
     };
     QCOMPARE(d->Tag, QStringLiteral("0"));
@@ -130,12 +130,20 @@ void TestTransferWindows::progressDialogTag()
     QCOMPARE(d->Tag, QStringLiteral("9"));
     QVERIFY(d->CancelRequested() && !d->PauseRequested());
 
-    // A new transfer starts from a freshly loaded dialog; closing it cancels.
+    // A new transfer starts from a freshly loaded dialog. Closing it does
+    // what Cancel does, and only while Cancel is offered: running, the close
+    // is refused; paused, it cancels. The dialog stays either way.
     d = LoadMsgPrgDoUp(QStringLiteral("ZT260A/ZT460A UpLoad"));
     QCOMPARE(d->Tag, QStringLiteral("0"));
     d->show();
     d->close();
+    QCOMPARE(d->Tag, QStringLiteral("0"));
+    QCOMPARE(buttons(), (QList<bool>{false, true, false}));
+    QVERIFY(d->isVisible());
+    d->StopBotton->click();
+    d->close();
     QCOMPARE(d->Tag, QStringLiteral("9"));
+    QVERIFY(d->isVisible());
     QCOMPARE(MsgPrgDoUpWindow(), d);
     d->Reached(2, 12);
     QTRY_COMPARE(d->Label->text(), QStringLiteral("Z axis : Reg No. 12"));
@@ -539,26 +547,17 @@ void TestTransferWindows::cancelWays()
     const int y = int(rx.filter(QRegularExpression(QStringLiteral("^PRY"))).size());
     QVERIFY2(y >= 1 && y < 300, qPrintable(QString::number(y)));
     // "Cancel!", then what the unit or the table holds: X whole, Y up to the
-    // register cancelled in its wait (the last one sent, unanswered) or
-    // before it went out; Z as it was.
-    auto told = [&](bool inFlight) {
-        const int done = inFlight ? y - 1 : y;
-        const QString doneY = done > 0 ? QStringLiteral(", Y axis Reg No. 0") + (done > 1 ? QStringLiteral(" to %1").arg(done - 1) : QString())
-                                       : QString();
-        const int next = download && inFlight ? done + 1 : done;
-        const QString unsure = download && inFlight
-                                   ? QStringLiteral("; Y axis Reg No. %1 was sent, but no matching echo came back").arg(done)
-                                   : QString();
-        return (download ? QStringLiteral("Cancel!\nThe unit holds the new program in X axis Reg No. 0 to 2%1%2; it "
-                                          "keeps its old program in Y axis Reg No. %3 to 299, Z axis Reg No. 0 to 2.")
-                         : QStringLiteral("Cancel!\nThe program table holds what was read from the unit in X axis Reg "
-                                          "No. 0 to 2%1%2; it keeps what it held in Y axis Reg No. %3 to 299, Z axis "
-                                          "Reg No. 0 to 2."))
-            .arg(doneY, unsure)
-            .arg(next);
-    };
-    QVERIFY2(m_rig->dialogs.texts() == QStringList{told(true)} || m_rig->dialogs.texts() == QStringList{told(false)},
-             qPrintable(m_rig->dialogs.texts().join(u'|')));
+    // last register sent (a cancel in its wait finishes it), Z as it was.
+    const QString doneY = QStringLiteral(", Y axis Reg No. 0") + (y > 1 ? QStringLiteral(" to %1").arg(y - 1) : QString());
+    const QString told = (download ? QStringLiteral("Cancel!\nThe unit holds the new program in X axis Reg No. 0 to 2%1; "
+                                                    "it keeps its old program in Y axis Reg No. %2 to 299, Z axis Reg "
+                                                    "No. 0 to 2.")
+                                   : QStringLiteral("Cancel!\nThe program table holds what was read from the unit in X "
+                                                    "axis Reg No. 0 to 2%1; it keeps what it held in Y axis Reg No. %2 "
+                                                    "to 299, Z axis Reg No. 0 to 2."))
+                             .arg(doneY)
+                             .arg(y);
+    QCOMPARE(m_rig->dialogs.texts(), QStringList{told});
     QVERIFY(rx.filter(QRegularExpression(QStringLiteral("^PR[ZU]"))).isEmpty());
     // The upload's stores are shown in an open editor even after a cancel.
     QCOMPARE(refresh.count(), download ? 0 : 1);
