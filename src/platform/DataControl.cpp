@@ -404,13 +404,15 @@ bool ownWriteFailed(const QSqlError &e)
 }
 
 // Once such a failure has ended (its transaction rolled back): the file as
-// it is now is what this program left.
+// it is now is what this program left. SQLite may undo what reached the
+// file only at its next read (a commit that failed half-way leaves its
+// journal to be played back): one is made first.
 void afterOwnWriteFailed(const QString &key, Connection &c)
 {
     c.ownWriteFailed = false;
     if (c.stale)
         return;
-    c.dataVersion.reset();
+    c.dataVersion = dataVersionOf(key, true);
     if (const std::optional<FileMark> now = fileMark(key); now && idOf(*now) == idOf(c.opened))
         noteFileAsFound(key, c, *now);
 }
@@ -817,9 +819,11 @@ bool DataControl::InTransaction(const std::function<bool()> &work)
     ok = ok && m_rs->pinHolds();
     c->transactionDepth = 0;
     c->storeFailed = false;
-    if (ok && !db.commit()) {
-        m_rs->m_error = storeRefusal(m_rs->m_path, db.lastError());
-        c->ownWriteFailed = c->ownWriteFailed || ownWriteFailed(db.lastError());
+    // Committed by a statement of its own: the driver's commit does not
+    // keep SQLite's code of a failure, which says why it failed.
+    if (QSqlQuery commit(db); ok && !commit.exec(QStringLiteral("COMMIT"))) {
+        m_rs->m_error = storeRefusal(m_rs->m_path, commit.lastError());
+        c->ownWriteFailed = c->ownWriteFailed || ownWriteFailed(commit.lastError());
         ok = false;
     }
     // Gone just as it was committed: not stored where the program reads.

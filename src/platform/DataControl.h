@@ -66,8 +66,9 @@ std::optional<QString> EnsureDatabase(const QString &path, const std::vector<Tab
 void CloseDatabase(const QString &path);
 
 // What a reader keeps to know later whether the file still holds what it
-// read: another program's store into the file, or another file put under
-// its name, gives a new mark; this program's own stores do not.
+// read: another program's store into the file, a copy written over it, or
+// another file put under its name, gives a new mark; this program's own
+// stores do not.
 struct ContentMark {
     int connection = 0;
     qint64 version = 0;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
@@ -883,6 +884,19 @@ void TestDataControl::ownStoresNeverSeenAsAnotherProgram()
         QVERIFY(!d.InTransaction([&] { return d.StoreFields(2, {{2, QString(4000, u'g')}}); }));
     }
     QVERIFY(holds("a full disk"));
+    // The disk fills up as the file grows, once the commit has written into
+    // it: SQLite undoes what reached the file, which changes it again.
+    QVERIFY(d.StoreFields(0, {{2, QString(30000, u'n')}}));
+    for (bool inTransaction : {false, true}) {
+        const QByteArray before = FileBytes(m_path);
+        {
+            FullDisk full(rlim_t(QFileInfo(m_path).size()));
+            auto grow = [&] { return d.StoreFields(1, {{2, QString(40000, u'g')}}); };
+            QVERIFY(!(inTransaction ? d.InTransaction(grow) : grow()));
+        }
+        QCOMPARE(FileBytes(m_path), before);
+        QVERIFY(holds(inTransaction ? "a full disk under a growing transaction" : "a full disk under a growing file"));
+    }
     {
         HeldLock lock(m_path, LockKind::Writing);
         QVERIFY(lock.held());
