@@ -113,9 +113,9 @@ struct Connection {
     int serial = 0;
     int transactionDepth = 0;
     bool storeFailed = false;
-    // SQLite's count of changes by others, as last asked before a store;
-    // unknown after a failure of this program's own (an I/O failure resets
-    // SQLite's cache, which counts as such a change).
+    // SQLite's count of changes by others, as last asked before a store,
+    // and asked anew after a write of this program's own failed (the failure
+    // resets SQLite's cache, which counts as such a change).
     std::optional<qint64> dataVersion;
     // The bytes of the file's header that SQLite compares, before it uses
     // its cache, with the ones it last read or wrote (the change counter
@@ -380,11 +380,13 @@ std::optional<qint64> dataVersionOf(const QString &path, bool wait)
 
 // Before a store outside a transaction: a change another program made to
 // the file since the last is counted (SQLite has let go of its cache of it).
-void noteDataVersion(const QString &key, Connection &c, bool wait)
+// A lock another program holds is not waited out for it: the store waits
+// for it, and that program's change is seen by the file's time.
+void noteDataVersion(const QString &key, Connection &c)
 {
     if (c.transactionDepth > 0 || c.stale)
         return;
-    const std::optional<qint64> now = dataVersionOf(key, wait);
+    const std::optional<qint64> now = dataVersionOf(key, false);
     if (!now)
         return;
     if (c.dataVersion && *c.dataVersion != *now)
@@ -866,7 +868,7 @@ PinnedLoss DataControl::PinnedFileGone() const
     if (const auto c = connections().find(key); c != connections().end() && c->second.transactionDepth == 0) {
         if (const std::optional<FileMark> now = fileMark(key); now && changedInPlace(*now, c->second.opened))
             noteChangeByOthers(key, c->second, *now);
-        noteDataVersion(key, c->second, false);
+        noteDataVersion(key, c->second);
     }
     return m_rs->pinLoss();
 }
@@ -986,7 +988,7 @@ bool Recordset::storable()
     const auto c = connections().find(keyOf(m_path));
     if (c == connections().end() || c->second.transactionDepth > 0)
         return true;
-    noteDataVersion(c->first, c->second, true);
+    noteDataVersion(c->first, c->second);
     return pinHolds();
 }
 
