@@ -33,14 +33,20 @@ QString fieldList(const QStringList &fields)
     return q.join(u',');
 }
 
-// Which file stands under a name, and whether it may be written: its owner
-// may not, or nobody may (a read-only file system, an immutable file). A
-// file SQLite could not open for writing it opens read-only, and keeps so:
-// once it may be written again, its connection is opened anew.
+// Which file stands under a name, whether it may be written, and what it
+// holds as far as the file system tells. Its owner may not write it, or
+// nobody may (a read-only file system, an immutable file): a file SQLite
+// could not open for writing it opens read-only, and keeps so; once it may
+// be written again, its connection is opened anew. Its size and time of
+// change tell another program's write even where SQLite would not see it:
+// a copy written over the file whose header happens to match the one SQLite
+// read keeps SQLite's cache of the old pages in use.
 struct FileMark {
     dev_t device = 0;
     ino_t inode = 0;
     bool readOnly = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
     bool operator==(const FileMark &) const = default;
 };
 
@@ -50,7 +56,8 @@ std::optional<FileMark> fileMark(const QString &path)
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         return std::nullopt;
-    return FileMark{st.st_dev, st.st_ino, !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0};
+    return FileMark{st.st_dev, st.st_ino, !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0,
+                    qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 // Which file it is, whatever may be done to it: a file made read-only or
@@ -61,17 +68,36 @@ FileId idOf(const FileMark &m)
     return {quint64(m.device), quint64(m.inode)};
 }
 
-// Empty while `file` stands under `path`; else why what went into it is not
-// where the program reads: nothing stands there now (removed, moved away),
-// or another file does.
-QString goneFrom(const QString &path, const FileId &file)
+// The same file, written since `before` by someone.
+bool changedInPlace(const FileMark &now, const FileMark &before)
 {
-    const std::optional<FileMark> now = fileMark(path);
+    return idOf(now) == idOf(before) && (now.size != before.size || now.modifiedNs != before.modifiedNs);
+}
+
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// Empty while `file` stands under `path` (`now` is what does); else why
+// what went into it is not where the program reads: nothing stands there
+// now (removed, moved away), or another file does.
+QString goneFrom(const QString &path, const std::optional<FileMark> &now, const FileId &file)
+{
     if (now && idOf(*now) == file)
         return {};
-    const QString name = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return now ? QStringLiteral("The database file %1 was replaced by another file").arg(name)
-               : QStringLiteral("The database file %1 no longer exists").arg(name);
+    return now ? QStringLiteral("The database file %1 was replaced by another file").arg(nativeName(path))
+               : QStringLiteral("The database file %1 no longer exists").arg(nativeName(path));
+}
+
+QString goneFrom(const QString &path, const FileId &file)
+{
+    return goneFrom(path, fileMark(path), file);
+}
+
+QString changedByOthers(const QString &path)
+{
+    return QStringLiteral("The database file %1 was changed by another program").arg(nativeName(path));
 }
 
 // The shared connection of each file, what a transaction on it noted, and
@@ -79,13 +105,28 @@ QString goneFrom(const QString &path, const FileId &file)
 // thousands of times in a row by a bulk command).
 struct Connection {
     QString name;
-    // The file it was opened on, and whether it was opened read-only.
+    // The file it was opened on, whether it was opened read-only, and its
+    // size and time as this program last wrote or found them.
     FileMark opened;
     // Each opening of a file gets a new one, so that a record set opened on
     // an earlier connection knows to look at its table again.
     int serial = 0;
     int transactionDepth = 0;
     bool storeFailed = false;
+    // SQLite's count of changes by others, as last asked before a store,
+    // and asked anew after a write of this program's own failed (the failure
+    // resets SQLite's cache, which counts as such a change).
+    std::optional<qint64> dataVersion;
+    // The bytes of the file's header that SQLite compares, before it uses
+    // its cache, with the ones it last read or wrote (the change counter
+    // and the page counts), as this program last wrote or found them.
+    QByteArray versionBytes;
+    // Another program changed the file in place and left those bytes as they
+    // were: SQLite's cache still holds what it held before, so the file is
+    // opened anew.
+    bool stale = false;
+    // A write of its own failed on the way to the file (see ownWriteFailed).
+    bool ownWriteFailed = false;
     std::map<QString, QSqlQuery> prepared;
 };
 
@@ -93,6 +134,53 @@ std::map<QString, Connection> &connections()
 {
     static std::map<QString, Connection> map;
     return map;
+}
+
+// How many changes by another program were seen in each file, for the stores
+// pinned to it; kept over the openings of the file.
+std::map<QString, int> &changesSeen()
+{
+    static std::map<QString, int> map;
+    return map;
+}
+
+int changesSeenIn(const QString &key)
+{
+    const auto it = changesSeen().find(key);
+    return it == changesSeen().end() ? 0 : it->second;
+}
+
+// The bytes of the header at `path` that SQLite compares (see
+// Connection::versionBytes); empty when they cannot be read.
+QByteArray versionBytes(const QString &path)
+{
+    constexpr qint64 kOffset = 24;
+    constexpr qint64 kLength = 16;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !f.seek(kOffset))
+        return {};
+    const QByteArray bytes = f.read(kLength);
+    return bytes.size() == kLength ? bytes : QByteArray();
+}
+
+// The file of `c` is as this program left it or has now found it.
+void noteFileAsFound(const QString &key, Connection &c, const FileMark &now)
+{
+    c.opened.size = now.size;
+    c.opened.modifiedNs = now.modifiedNs;
+    c.versionBytes = versionBytes(key);
+}
+
+// Another program changed the file of `c` in place (`now` is what it is
+// now): counted, and, where SQLite would not see it, the file is opened
+// anew at its next use outside a transaction.
+void noteChangeByOthers(const QString &key, Connection &c, const FileMark &now)
+{
+    ++changesSeen()[key];
+    const QByteArray before = c.versionBytes;
+    noteFileAsFound(key, c, now);
+    if (c.versionBytes == before)
+        c.stale = true;
 }
 
 QString keyOf(const QString &path)
@@ -179,19 +267,24 @@ QString storeRefusal(const QString &path, const QSqlError &e)
 }
 
 // Opens the file's connection once; later calls return it. A connection
-// whose file has since been replaced, removed, or made writable or
-// read-only is let go first and the file opened anew (not inside a
-// transaction, which ends on the connection it began on): a refusal lasts
-// as long as its cause, and what is read and stored is the file that now
-// stands under the name. An invalid database when the file cannot be opened.
+// whose file has since been replaced, removed, made writable or read-only,
+// or written by another program is let go first and the file opened anew
+// (not inside a transaction, which ends on the connection it began on): a
+// refusal lasts as long as its cause, and what is read and stored is the
+// file that now stands under the name, never SQLite's cache of what it held
+// before. An invalid database when the file cannot be opened.
 QSqlDatabase connectionOf(const QString &path, QString *error, Connection **record = nullptr)
 {
     const QString key = keyOf(path);
     auto it = connections().find(key);
     const std::optional<FileMark> now = fileMark(key);
-    if (it != connections().end() && it->second.transactionDepth == 0 && now != it->second.opened) {
-        dropConnection(key);
-        it = connections().end();
+    if (it != connections().end() && it->second.transactionDepth == 0) {
+        if (now && changedInPlace(*now, it->second.opened))
+            noteChangeByOthers(key, it->second, *now);
+        if (it->second.stale || now != it->second.opened) {
+            dropConnection(key);
+            it = connections().end();
+        }
     }
     if (it == connections().end()) {
         // A file that vanished must not be created again, empty, by opening it.
@@ -205,6 +298,7 @@ QSqlDatabase connectionOf(const QString &path, QString *error, Connection **reco
         c.serial = ++serial;
         c.name = QStringLiteral("zt-db-%1").arg(c.serial);
         c.opened = *now;
+        c.versionBytes = versionBytes(key);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.name);
         db.setDatabaseName(key);
         // A lock another program holds for a moment is waited out, for 2 s
@@ -220,6 +314,10 @@ QSqlDatabase connectionOf(const QString &path, QString *error, Connection **reco
         }
         // Every store is its own commit; the disk need not be synced for each.
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Nothing of a transaction reaches the file before its commit: a file
+        // another program wrote over meanwhile is left as that program left
+        // it when the transaction is refused and rolled back.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_spill=OFF"));
         it = connections().emplace(key, c).first;
     }
     if (record)
@@ -253,6 +351,72 @@ QSqlQuery *preparedQuery(const QString &path, const QString &sql, QString *error
         it = c->prepared.emplace(sql, std::move(q)).first;
     }
     return &it->second;
+}
+
+// SQLite's count of the changes others made to the file, asked on its open
+// connection; nothing when it cannot be asked. Unless `wait`, a lock another
+// program holds is not waited out for it.
+std::optional<qint64> dataVersionOf(const QString &path, bool wait)
+{
+    QSqlQuery *ask = preparedQuery(path, QStringLiteral("PRAGMA data_version"), nullptr);
+    if (!ask)
+        return std::nullopt;
+    // Set anew each time: SQLite applies a busy timeout when the pragma is
+    // prepared, not when a prepared one runs again.
+    auto setTimeout = [&](int ms) {
+        QSqlQuery q(QSqlDatabase::database(connections().find(keyOf(path))->second.name, false));
+        q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+    };
+    if (!wait)
+        setTimeout(0);
+    std::optional<qint64> version;
+    if (ask->exec() && ask->next())
+        version = ask->value(0).toLongLong();
+    ask->finish();
+    if (!wait)
+        setTimeout(kBusyTimeoutMs);
+    return version;
+}
+
+// Before a store outside a transaction: a change another program made to
+// the file since the last is counted (SQLite has let go of its cache of it).
+// A lock another program holds is not waited out for it: the store waits
+// for it, and that program's change is seen by the file's time.
+void noteDataVersion(const QString &key, Connection &c)
+{
+    if (c.transactionDepth > 0 || c.stale)
+        return;
+    const std::optional<qint64> now = dataVersionOf(key, false);
+    if (!now)
+        return;
+    if (c.dataVersion && *c.dataVersion != *now)
+        ++changesSeen()[key];
+    c.dataVersion = now;
+}
+
+// SQLITE_IOERR or SQLITE_FULL: a write of this program's own failed on the
+// way to the file. What it wrote of it and undid, and SQLite's cache reset
+// by the failure, are no other program's change.
+bool ownWriteFailed(const QSqlError &e)
+{
+    constexpr int kIoErr = 10;
+    constexpr int kFull = 13;
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    return e.isValid() && (code == kIoErr || code == kFull);
+}
+
+// Once such a failure has ended (its transaction rolled back): the file as
+// it is now is what this program left. SQLite may undo what reached the
+// file only at its next read (a commit that failed half-way leaves its
+// journal to be played back): one is made first.
+void afterOwnWriteFailed(const QString &key, Connection &c)
+{
+    c.ownWriteFailed = false;
+    if (c.stale)
+        return;
+    c.dataVersion = dataVersionOf(key, true);
+    if (const std::optional<FileMark> now = fileMark(key); now && idOf(*now) == idOf(c.opened))
+        noteFileAsFound(key, c, *now);
 }
 
 // The name of the i-th value of a store. Values are bound by name, with the
@@ -635,22 +799,44 @@ bool DataControl::InTransaction(const std::function<bool()> &work)
     c->transactionDepth = 1;
     bool ok = work() && !c->storeFailed;
     // Committed into a file that has left the name, nothing would be where
-    // the program reads: rolled back instead, with the cause.
-    if (const QString gone = ok ? goneFrom(m_rs->m_path, idOf(c->opened)) : QString(); !gone.isEmpty()) {
-        m_rs->m_error = gone + u'.';
-        ok = false;
+    // the program reads; committed into one another program wrote over
+    // meanwhile, its pages would be mixed with that program's. Rolled back
+    // instead, with the cause.
+    if (ok) {
+        const QString key = keyOf(m_rs->m_path);
+        const std::optional<FileMark> now = fileMark(key);
+        QString why = goneFrom(m_rs->m_path, now, idOf(c->opened));
+        if (why.isEmpty() && changedInPlace(*now, c->opened)) {
+            noteChangeByOthers(key, *c, *now);
+            // Rolled back on its connection, the transaction's pages must
+            // not stand for what the file holds.
+            c->stale = true;
+            why = changedByOthers(m_rs->m_path);
+        }
+        if (!why.isEmpty()) {
+            m_rs->m_error = why + u'.';
+            ok = false;
+        }
     }
     ok = ok && m_rs->pinHolds();
     c->transactionDepth = 0;
     c->storeFailed = false;
-    if (ok && !db.commit()) {
-        m_rs->m_error = storeRefusal(m_rs->m_path, db.lastError());
+    // Committed by a statement of its own: the driver's commit does not
+    // keep SQLite's code of a failure, which says why it failed.
+    if (QSqlQuery commit(db); ok && !commit.exec(QStringLiteral("COMMIT"))) {
+        m_rs->m_error = storeRefusal(m_rs->m_path, commit.lastError());
+        c->ownWriteFailed = c->ownWriteFailed || ownWriteFailed(commit.lastError());
         ok = false;
     }
     // Gone just as it was committed: not stored where the program reads.
     ok = ok && m_rs->storedWhereRead();
     if (!ok) {
         db.rollback();
+        if (c->ownWriteFailed)
+            afterOwnWriteFailed(keyOf(m_rs->m_path), *c);
+        // Let go before the record is read again, which may open the file
+        // anew (and drop this connection) now that the transaction is over.
+        db = QSqlDatabase();
         // The current record may hold values that were just rolled back;
         // why the transaction failed is what stays told.
         m_rs->m_editing = false;
@@ -673,11 +859,18 @@ void DataControl::UnpinStores()
         m_rs->m_pinned.reset();
 }
 
-QString DataControl::PinnedFileGone() const
+PinnedLoss DataControl::PinnedFileGone() const
 {
     if (m_rs->m_pinDepth == 0 || !m_rs->m_pinned || m_rs->m_path.isEmpty())
         return {};
-    return goneFrom(m_rs->m_path, *m_rs->m_pinned);
+    // Another program may have written the file since the last store.
+    const QString key = keyOf(m_rs->m_path);
+    if (const auto c = connections().find(key); c != connections().end() && c->second.transactionDepth == 0) {
+        if (const std::optional<FileMark> now = fileMark(key); now && changedInPlace(*now, c->second.opened))
+            noteChangeByOthers(key, c->second, *now);
+        noteDataVersion(key, c->second);
+    }
+    return m_rs->pinLoss();
 }
 
 std::optional<ContentMark> DataControl::Mark() const
@@ -685,17 +878,12 @@ std::optional<ContentMark> DataControl::Mark() const
     if (!m_rs->usable())
         return std::nullopt;
     const Connection &c = connections().find(keyOf(m_rs->m_path))->second;
-    QSqlDatabase db = QSqlDatabase::database(c.name, false);
-    QSqlQuery q(db);
     // Asked at the operator's moves: a lock another program holds is not
     // waited out, the mark is unknown meanwhile.
-    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    std::optional<ContentMark> mark;
-    if (q.exec(QStringLiteral("PRAGMA data_version")) && q.next())
-        mark = ContentMark{c.serial, q.value(0).toLongLong()};
-    q.finish();
-    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
-    return mark;
+    const std::optional<qint64> version = dataVersionOf(m_rs->m_path, false);
+    if (!version)
+        return std::nullopt;
+    return ContentMark{c.serial, *version};
 }
 
 QString DataControl::ErrorText() const
@@ -765,16 +953,25 @@ bool Recordset::usable()
     return true;
 }
 
-bool Recordset::pinHolds()
+PinnedLoss Recordset::pinLoss() const
 {
     if (m_pinDepth == 0 || !m_pinned)
-        return true;
+        return {};
+    if (QString gone = goneFrom(m_path, m_pinned->file); !gone.isEmpty())
+        return {gone, false};
+    if (changesSeenIn(keyOf(m_path)) != m_pinned->changesSeen)
+        return {changedByOthers(m_path), true};
+    return {};
+}
+
+bool Recordset::pinHolds()
+{
     // Checked before the connection may be opened anew on what now stands
     // under the name.
-    const QString gone = goneFrom(m_path, *m_pinned);
-    if (gone.isEmpty())
+    const PinnedLoss loss = pinLoss();
+    if (loss.isEmpty())
         return true;
-    m_error = gone + u'.';
+    m_error = loss.cause + u'.';
     return false;
 }
 
@@ -784,7 +981,15 @@ bool Recordset::storable()
         m_error = QStringLiteral("no table is open");
         return false;
     }
-    return pinHolds() && usable();
+    if (!pinHolds() || !usable())
+        return false;
+    // Outside a transaction, another program's change since the last store
+    // is looked for now (inside one, its start did).
+    const auto c = connections().find(keyOf(m_path));
+    if (c == connections().end() || c->second.transactionDepth > 0)
+        return true;
+    noteDataVersion(c->first, c->second);
+    return pinHolds();
 }
 
 bool Recordset::storedWhereRead()
@@ -792,13 +997,17 @@ bool Recordset::storedWhereRead()
     const auto c = connections().find(keyOf(m_path));
     if (c == connections().end())
         return false;
-    const FileId stored = idOf(c->second.opened);
-    if (const QString gone = goneFrom(m_path, stored); !gone.isEmpty()) {
+    Connection &conn = c->second;
+    const FileId stored = idOf(conn.opened);
+    const std::optional<FileMark> now = fileMark(c->first);
+    if (const QString gone = goneFrom(m_path, now, stored); !gone.isEmpty()) {
         m_error = gone + QStringLiteral(": what was stored went to a file that has gone.");
         return false;
     }
+    // The file as this program's own store left it.
+    noteFileAsFound(c->first, conn, *now);
     if (m_pinDepth > 0 && !m_pinned)
-        m_pinned = stored;
+        m_pinned = Pinned{stored, changesSeenIn(c->first)};
     return true;
 }
 
@@ -1013,16 +1222,24 @@ bool Recordset::write(int pos, const QList<int> &fields, const QStringList &valu
             q->bindValue(valueName(i), textValue(values[i]));
         q->bindValue(kPosName, pos);
         ok = q->exec() && q->numRowsAffected() == 1;
+        const QSqlError failure = q->lastError();
         if (!ok)
-            error = q->lastError().isValid() ? storeRefusal(m_path, q->lastError())
-                                             : QStringLiteral("record %1 of table %2 is missing").arg(pos).arg(m_table);
+            error = failure.isValid() ? storeRefusal(m_path, failure)
+                                      : QStringLiteral("record %1 of table %2 is missing").arg(pos).arg(m_table);
         q->finish();
         // A store of its own is committed now; one inside a transaction is
         // judged at the commit.
         const auto c = connections().find(keyOf(m_path));
-        if (ok && c != connections().end() && c->second.transactionDepth == 0 && !storedWhereRead()) {
-            ok = false;
-            error = m_error;
+        if (c != connections().end()) {
+            c->second.ownWriteFailed = c->second.ownWriteFailed || (!ok && ownWriteFailed(failure));
+            if (c->second.transactionDepth == 0) {
+                if (ok && !storedWhereRead()) {
+                    ok = false;
+                    error = m_error;
+                }
+                if (c->second.ownWriteFailed)
+                    afterOwnWriteFailed(c->first, c->second);
+            }
         }
     }
     if (!ok) {

@@ -25,7 +25,12 @@
 // commit, that finds another file under the name than the one it went to,
 // or none, is refused with that cause ("The database file ... no longer
 // exists", "... was replaced by another file"), also when it was already
-// written into the file that has gone.
+// written into the file that has gone. A file another program changed in
+// place (a copy written over it, another program's store) since this
+// program last wrote or read it is opened anew before the next read or
+// store, so that nothing is read from or written over what it held before;
+// a transaction it changed under is not committed ("... was changed by
+// another program").
 
 #include <QString>
 #include <QStringList>
@@ -61,12 +66,23 @@ std::optional<QString> EnsureDatabase(const QString &path, const std::vector<Tab
 void CloseDatabase(const QString &path);
 
 // What a reader keeps to know later whether the file still holds what it
-// read: another program's store into the file, or another file put under
-// its name, gives a new mark; this program's own stores do not.
+// read: another program's store into the file, a copy written over it, or
+// another file put under its name, gives a new mark; this program's own
+// stores do not.
 struct ContentMark {
     int connection = 0;
     qint64 version = 0;
     bool operator==(const ContentMark &) const = default;
+};
+
+// Why stores pinned to one file are not where the program reads: the
+// cause, naming the file, and whether the file still stands under its name
+// but another program changed it in place since (what went into it may no
+// longer be there), rather than having left the name.
+struct PinnedLoss {
+    QString cause;
+    bool changedInPlace = false;
+    bool isEmpty() const { return cause.isEmpty(); }
 };
 
 class Recordset;
@@ -114,17 +130,17 @@ public:
 
     // Pins the stores to one file: those of a writer whose stores span many
     // commits (an upload's registers) must all land in the file the first
-    // of them went to. From the first store after PinStores() on, a store
-    // that finds another file under the name, or none, is refused with that
-    // cause rather than following the name, and PinnedFileGone() says it.
-    // Pins nest; the last UnpinStores() lets the stores follow the name
-    // again (a refusal lasts only as long as its cause).
+    // of them went to, and stay there. From the first store after
+    // PinStores() on, a store that finds another file under the name, or
+    // none, or the file changed in place by another program, is refused
+    // with that cause rather than following the name, and PinnedFileGone()
+    // says it. Pins nest; the last UnpinStores() lets the stores follow the
+    // name again (a refusal lasts only as long as its cause).
     void PinStores();
     void UnpinStores();
-    // Why what was stored under the pin is not where the program reads (the
-    // cause, naming the file); empty while it is, or when nothing is pinned
-    // or stored yet.
-    QString PinnedFileGone() const;
+    // Why what was stored under the pin is not where the program reads;
+    // empty while it is, or when nothing is pinned or stored yet.
+    PinnedLoss PinnedFileGone() const;
 
     // The file's mark now; nothing when it cannot be asked (the file
     // missing or replaced by one of another shape, or held whole by another
@@ -211,6 +227,13 @@ private:
     bool m_editing = false;
     QString m_error;
     int m_pinDepth = 0;
-    // The file the pinned stores went to: device and inode.
-    std::optional<std::pair<quint64, quint64>> m_pinned;
+    // The file the pinned stores went to (device and inode), and how many
+    // changes by another program had been seen in it then.
+    struct Pinned {
+        std::pair<quint64, quint64> file;
+        int changesSeen = 0;
+    };
+    std::optional<Pinned> m_pinned;
+    // Why a pinned store is refused, or none.
+    PinnedLoss pinLoss() const;
 };

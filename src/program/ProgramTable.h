@@ -84,7 +84,7 @@ public:
     void UnpinStores() { m_data->UnpinStores(); }
     // Why the pinned stores are not where the program reads, naming the
     // file; empty while they are.
-    QString StoresGone() const { return m_data->PinnedFileGone(); }
+    PinnedLoss StoresGone() const { return m_data->PinnedFileGone(); }
 
     // The file's mark (see ContentMark): a view that kept the mark of its
     // read knows by a new one that another program changed the program
@@ -122,7 +122,7 @@ public:
     ~StorePin() { m_table.UnpinStores(); }
     StorePin(const StorePin &) = delete;
     StorePin &operator=(const StorePin &) = delete;
-    QString Gone() const { return m_table.StoresGone(); }
+    PinnedLoss Gone() const { return m_table.StoresGone(); }
 
 private:
     ProgramTable &m_table;

@@ -58,7 +58,7 @@ public:
     // Why the table refused register `reg`; empty when it did not.
     QString refusal(int reg) const { return m_refusal && m_refusal->first == reg ? m_refusal->second : QString(); }
     // Why the registers stored so far are not where the program reads.
-    QString gone() const { return m_pin.Gone(); }
+    PinnedLoss gone() const { return m_pin.Gone(); }
 
 private:
     static constexpr int kBatch = 200;

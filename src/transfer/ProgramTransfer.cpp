@@ -126,7 +126,7 @@ TransferOutcome RunRegisterTransfer(UnitLink &link, ExchangeHooks *hooks, int ax
                 refused = steps.storeRefusal(reg);
         }
         if (!refused.isEmpty())
-            MsgBox(RegisterNotStoredText(axis, from, reg, refused, steps.storesGone ? steps.storesGone() : QString()));
+            MsgBox(RegisterNotStoredText(axis, from, reg, refused, steps.storesGone ? steps.storesGone() : PinnedLoss{}));
         else if (end == TransferEnd::Failed)
             MsgBox(why.isEmpty() ? RegisterErrorText(axis, reg) : RegisterErrorText(axis, reg) + u'\n' + why);
         if (view)
@@ -314,6 +314,13 @@ void TransferLedger::Ran(int axis, const TransferOutcome &outcome)
 }
 
 namespace {
+// Where registers stored under a pin that `gone` broke went.
+QString writtenTo(const PinnedLoss &gone)
+{
+    return gone.changedInPlace ? QStringLiteral("written to it before it changed and may no longer be in it")
+                               : QStringLiteral("written to a file that has gone");
+}
+
 QString rangeText(int axis, int from, int to)
 {
     const QString head = AxisLetter(axis) + QStringLiteral(" axis Reg No. ") + QString::number(from);
@@ -339,13 +346,13 @@ QString TransferLedger::HoldsText(bool download) const
         if (next <= p.to)
             left << rangeText(p.axis, next, p.to);
     }
-    // Read into a file that is no longer under its name: stored nowhere the
-    // program reads.
-    if (const QString gone = download ? QString() : storesGone(); !gone.isEmpty()) {
+    // Read into a file that is no longer under its name, or that another
+    // program changed since: not told as stored where the program reads.
+    if (const PinnedLoss gone = download ? PinnedLoss{} : storesGone(); !gone.isEmpty()) {
         if (done.isEmpty())
-            return gone + QStringLiteral(": nothing read was stored.");
-        return gone + QStringLiteral(": %1 %2 written to a file that has gone.")
-                          .arg(done.join(QStringLiteral(", ")), doneCount == 1 ? "was" : "were");
+            return gone.cause + QStringLiteral(": nothing read was stored.");
+        return gone.cause + QStringLiteral(": %1 %2 %3.")
+                                .arg(done.join(QStringLiteral(", ")), doneCount == 1 ? "was" : "were", writtenTo(gone));
     }
     const QString unsureText =
         unsure.isEmpty() ? QString()
@@ -392,7 +399,8 @@ std::optional<ClosingMessage> TransferLedger::Closing(std::optional<ClosingMessa
     if ((Whole() && !gone) || (m_parts.empty() && !afterParameters))
         return closing;
     const QString holds = afterParameters ? HoldsTextAfterParameters(download) : HoldsText(download);
-    // Read whole, but into a file that has gone: no completion to tell.
+    // Read whole, but into a file that has gone or changed: no completion
+    // to tell.
     if (Whole())
         closing.reset();
     if (!closing)
@@ -404,7 +412,7 @@ std::optional<ClosingMessage> TransferLedger::Closing(std::optional<ClosingMessa
 void TransferLedger::StoresInto(ProgramTable &table)
 {
     m_pin = std::make_shared<StorePin>(table);
-    m_gone.clear();
+    m_gone = {};
 }
 
 void TransferLedger::EndStores()
@@ -415,7 +423,7 @@ void TransferLedger::EndStores()
     m_pin.reset();
 }
 
-QString TransferLedger::storesGone() const
+PinnedLoss TransferLedger::storesGone() const
 {
     return m_pin ? m_pin->Gone() : m_gone;
 }
@@ -458,19 +466,20 @@ QString RegisterErrorText(int axis, int reg)
                             : QStringLiteral("ERROR :: ") + letter + QStringLiteral(" axis / Reg No.") + SignedForm(reg);
 }
 
-QString RegisterNotStoredText(int axis, int from, int reg, const QString &why, const QString &gone)
+QString RegisterNotStoredText(int axis, int from, int reg, const QString &why, const PinnedLoss &gone)
 {
     const QString letter = AxisLetter(axis);
     if (letter.isEmpty())
         return why;
+    const QString written = writtenTo(gone);
     QString kept;
     if (reg <= from)
         kept = QStringLiteral("Nothing read of the %1 axis was stored.").arg(letter);
     else if (!gone.isEmpty() && reg == from + 1)
-        kept = QStringLiteral("Reg No.%1 of the %2 axis was written to a file that has gone.").arg(SignedForm(from), letter);
+        kept = QStringLiteral("Reg No.%1 of the %2 axis was %3.").arg(SignedForm(from), letter, written);
     else if (!gone.isEmpty())
-        kept = QStringLiteral("Reg No.%1 to %2 of the %3 axis were written to a file that has gone.")
-                   .arg(SignedForm(from), QString::number(reg - 1), letter);
+        kept = QStringLiteral("Reg No.%1 to %2 of the %3 axis were %4.")
+                   .arg(SignedForm(from), QString::number(reg - 1), letter, written);
     else if (reg == from + 1)
         kept = QStringLiteral("Reg No.%1 of the %2 axis is stored; the rest is not.").arg(SignedForm(from), letter);
     else

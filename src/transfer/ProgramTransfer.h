@@ -25,6 +25,7 @@
 // quiet for as long as the loop runs.
 
 #include "link/LineExchange.h"
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 
 #include <QString>
@@ -96,9 +97,10 @@ struct TransferSteps {
     // register was not kept for another reason, told as a failure at it.
     std::function<QString(int reg)> storeRefusal;
     // Why what `store` and `flush` kept so far is not where the program
-    // reads (the file it went to was removed, moved or replaced), naming the
-    // file; empty while it is. Empty (or no function): it is.
-    std::function<QString()> storesGone;
+    // reads (the file it went to was removed, moved or replaced, or another
+    // program changed it), naming the file; empty while it is. Empty (or no
+    // function): it is.
+    std::function<PinnedLoss()> storesGone;
     // Mismatches sent again without asking before the operator is asked.
     int silentResends = 2;
     // The longest wait for one answer, in ms.
@@ -208,7 +210,8 @@ public:
     // An upload's registers are stored into `table`: from now until
     // EndStores() they all go to the file the first of them goes to
     // (StorePin), and once that file is no longer under its name the texts
-    // say they were written to a file that has gone, never that they are
+    // say they were written to a file that has gone, once another program
+    // changed it that they may no longer be in it, never that they are
     // stored.
     void StoresInto(ProgramTable &table);
     // The transfer has ended: the table's stores follow its name again;
@@ -224,9 +227,9 @@ private:
     };
     std::vector<Part> m_parts;
     std::shared_ptr<StorePin> m_pin;
-    QString m_gone;   // what EndStores found
+    PinnedLoss m_gone;   // what EndStores found
 
-    QString storesGone() const;
+    PinnedLoss storesGone() const;
 };
 
 // ---- result codes (TransferResult)
@@ -252,8 +255,9 @@ QString RegisterErrorText(int axis, int reg);
 // by the database for `why` (which names the file and SQLite's reason): what
 // was read but not stored, why, and what of the axis is stored; when the
 // file the registers before went to is gone from its name (`gone` says so),
-// that they went to a file that has gone.
-QString RegisterNotStoredText(int axis, int from, int reg, const QString &why, const QString &gone = {});
+// that they went to a file that has gone, and when another program changed
+// it, that they were written before and may no longer be in it.
+QString RegisterNotStoredText(int axis, int from, int reg, const QString &why, const PinnedLoss &gone = {});
 // A refused download: RegisterErrorText of its first register, the reason
 // below it, then how many more cannot be sent and `outcome`, what was and
 // was not sent: a download that follows another part of a chain (the

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
@@ -86,13 +87,21 @@ private slots:
     void transactionNotCommittedToAFileGone();
     void pinnedStoresStayInOneFile_data();
     void pinnedStoresStayInOneFile();
+    void overwrittenFileReadAsItIs_data();
+    void overwrittenFileReadAsItIs();
+    void ownStoresNeverSeenAsAnotherProgram();
 
 private:
     QString open(DataControl &d);
     // Does `cause` to the file under m_path: "removed", "moved" (renamed to
     // `aside`), "moved back" (from `aside`), "replaced" (a copy of it with
-    // record 4 changed is renamed over it).
+    // record 4 changed is renamed over it), "overwritten" (such a copy is
+    // written over it in place), "overwritten alike" (the same, with the
+    // header bytes SQLite compares as the file had them).
     void leaveName(const QString &cause, const QString &aside);
+    // Whether the file `cause` leaves under m_path is one the program may
+    // store into once nothing is pinned.
+    static bool fileStands(const QString &cause) { return cause == u"replaced" || cause.startsWith(u"overwritten"); }
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
 };
@@ -654,6 +663,8 @@ void TestDataControl::leaveName(const QString &cause, const QString &aside)
         QVERIFY(QFile::rename(aside, m_path));
     } else if (cause == u"replaced") {
         StoreElsewhere(m_path, {"UPDATE Prog SET Note = 'theirs' WHERE Pos = 4"}, true);
+    } else if (cause.startsWith(u"overwritten")) {
+        OverwriteInPlace(m_path, {"UPDATE Prog SET Note = 'theirs' WHERE Pos = 4"}, cause == u"overwritten alike");
     } else {
         QFAIL("no such cause");
     }
@@ -668,13 +679,18 @@ void TestDataControl::transactionNotCommittedToAFileGone_data()
     QTest::newRow("moved away before the commit") << "moved" << true << "prog.sqlite no longer exists";
     QTest::newRow("replaced between two stores") << "replaced" << false << "prog.sqlite was replaced by another file";
     QTest::newRow("replaced before the commit") << "replaced" << true << "prog.sqlite was replaced by another file";
+    QTest::newRow("overwritten between two stores")
+        << "overwritten alike" << false << "prog.sqlite was changed by another program";
+    QTest::newRow("overwritten before the commit") << "overwritten" << true << "prog.sqlite was changed by another program";
 }
 
 // A file that leaves its name while a transaction stores into it would
-// take the commit where the program never reads it again: the transaction
-// is refused with that cause and nothing of it is kept, neither in the file
-// that left nor in one put under the name. The next store opens what then
-// stands under the name, or refuses with its own cause.
+// take the commit where the program never reads it again, and one written
+// over in place would get the transaction's pages mixed with another
+// program's: the transaction is refused with that cause and nothing of it
+// is kept, neither in the file that left nor in one put under the name or
+// written over it. The next store opens what then stands under the name,
+// or refuses with its own cause.
 void TestDataControl::transactionNotCommittedToAFileGone()
 {
     QFETCH(QString, cause);
@@ -700,18 +716,18 @@ void TestDataControl::transactionNotCommittedToAFileGone()
     const QString stored = QStringLiteral("SELECT \"X-axis\" FROM Prog WHERE Pos IN (1, 2) ORDER BY Pos");
     if (cause == u"moved")
         QCOMPARE(RawQuery(aside, stored), (QStringList{"", ""}));
-    if (cause == u"replaced")
+    if (fileStands(cause))
         QCOMPARE(RawQuery(m_path, stored), (QStringList{"", ""}));
 
     const bool next = d.StoreFields(3, {{1, QStringLiteral("END")}});
-    QCOMPARE(next, cause == u"replaced");
+    QCOMPARE(next, fileStands(cause));
     if (next)
         QCOMPARE(RawQuery(m_path, QStringLiteral("SELECT \"X-axis\" || Note FROM Prog WHERE Pos > 2 ORDER BY Pos")),
                  (QStringList{"END", "theirs"}));
     else
         QVERIFY2(d.ErrorText().contains(QStringLiteral("prog.sqlite cannot be used: it does not exist")),
                  qPrintable(d.ErrorText()));
-    QCOMPARE(QFile::exists(m_path), cause == u"replaced");
+    QCOMPARE(QFile::exists(m_path), fileStands(cause));
 }
 
 void TestDataControl::pinnedStoresStayInOneFile_data()
@@ -722,15 +738,19 @@ void TestDataControl::pinnedStoresStayInOneFile_data()
     QTest::newRow("removed") << "removed" << true << "prog.sqlite no longer exists";
     QTest::newRow("moved away") << "moved" << true << "prog.sqlite no longer exists";
     QTest::newRow("replaced") << "replaced" << true << "prog.sqlite was replaced by another file";
+    QTest::newRow("overwritten") << "overwritten" << true << "prog.sqlite was changed by another program";
+    QTest::newRow("overwritten alike") << "overwritten alike" << true << "prog.sqlite was changed by another program";
     // Nothing was stored yet: the first store fixes the file.
     QTest::newRow("replaced before the first store") << "replaced" << false << "";
+    QTest::newRow("overwritten before the first store") << "overwritten alike" << false << "";
 }
 
 // Stores pinned to one file (an upload's, one commit after another): once
-// the file they went to has left its name they are told as gone, and the
-// next pinned store is refused with that cause rather than go to what now
-// stands there; the same file put back under its name is taken again.
-// Unpinned, stores follow the name again.
+// the file they went to has left its name, or another program wrote over
+// it in place, they are told as gone or changed, and the next pinned store
+// is refused with that cause rather than go to what now stands there; the
+// same file put back under its name is taken again. Unpinned, stores
+// follow the name again.
 void TestDataControl::pinnedStoresStayInOneFile()
 {
     QFETCH(QString, cause);
@@ -742,24 +762,25 @@ void TestDataControl::pinnedStoresStayInOneFile()
     const QString aside = m_dir->filePath(QStringLiteral("aside.sqlite"));
     d.PinStores();
     d.PinStores();   // pins nest
-    QCOMPARE(d.PinnedFileGone(), QString());
+    QCOMPARE(d.PinnedFileGone().cause, QString());
     if (storedFirst)
         QVERIFY(d.StoreFields(1, {{1, QStringLiteral("ABS")}}));
     leaveName(cause, aside);
-    QVERIFY2(d.PinnedFileGone().contains(gone) && d.PinnedFileGone().isEmpty() == gone.isEmpty(),
-             qPrintable(d.PinnedFileGone()));
+    QVERIFY2(d.PinnedFileGone().cause.contains(gone) && d.PinnedFileGone().isEmpty() == gone.isEmpty(),
+             qPrintable(d.PinnedFileGone().cause));
+    QCOMPARE(d.PinnedFileGone().changedInPlace, !gone.isEmpty() && cause.startsWith(u"overwritten"));
 
     const bool stored = d.InTransaction([&] { return d.StoreFields(2, {{1, QStringLiteral("INC")}}); });
     QCOMPARE(stored, gone.isEmpty());
     if (!stored)
         QVERIFY2(d.ErrorText().contains(gone), qPrintable(d.ErrorText()));
     QCOMPARE(d.StoreFields(3, {{1, QStringLiteral("END")}}), gone.isEmpty());
-    if (cause == u"replaced")
+    if (fileStands(cause))
         QCOMPARE(RawQuery(m_path, QStringLiteral("SELECT \"X-axis\" FROM Prog WHERE Pos IN (2, 3) ORDER BY Pos")),
                  (gone.isEmpty() ? QStringList{"INC", "END"} : QStringList{"", ""}));
     if (cause == u"moved") {
         leaveName(QStringLiteral("moved back"), aside);
-        QCOMPARE(d.PinnedFileGone(), QString());
+        QCOMPARE(d.PinnedFileGone().cause, QString());
         QVERIFY2(d.StoreFields(3, {{1, QStringLiteral("END")}}), qPrintable(d.ErrorText()));
         leaveName(cause, aside);
     }
@@ -767,12 +788,133 @@ void TestDataControl::pinnedStoresStayInOneFile()
     d.UnpinStores();
     QVERIFY(!d.PinnedFileGone().isEmpty() || gone.isEmpty());
     d.UnpinStores();
-    QCOMPARE(d.PinnedFileGone(), QString());
-    // Unpinned: a replaced file takes the store; a missing one refuses it.
+    QCOMPARE(d.PinnedFileGone().cause, QString());
+    // Unpinned: a replaced or overwritten file takes the store; a missing
+    // one refuses it.
     const bool next = d.StoreFields(2, {{1, QStringLiteral("INC")}});
-    QCOMPARE(next, cause == u"replaced");
+    QCOMPARE(next, fileStands(cause));
     if (!next)
         QVERIFY2(d.ErrorText().contains(QStringLiteral("it does not exist")), qPrintable(d.ErrorText()));
+}
+
+void TestDataControl::overwrittenFileReadAsItIs_data()
+{
+    QTest::addColumn<bool>("keepHeader");
+    QTest::newRow("header changed") << false;
+    // SQLite itself does not see this one and would go on with its cache.
+    QTest::newRow("header alike") << true;
+}
+
+// Another program writes a copy over the file in place while it is open:
+// a look at the file (an editor's mark) sees the change, a read gives what
+// the file now holds, and a store goes into it as it is, writing nothing
+// of what the file held before back over the other program's records.
+void TestDataControl::overwrittenFileReadAsItIs()
+{
+    QFETCH(bool, keepHeader);
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    DataControl d;
+    QCOMPARE(open(d), QString());
+    QVERIFY(d.StoreFields(1, {{1, QStringLiteral("ABS")}}));
+    QCOMPARE(d.ReadAll().at(1).at(1), QStringLiteral("ABS"));
+    const std::optional<ContentMark> before = d.Mark();
+    QVERIFY(before);
+
+    OverwriteInPlace(m_path, {"UPDATE Prog SET \"X-axis\" = 'INC' WHERE Pos = 1", "UPDATE Prog SET Note = 'theirs' WHERE Pos = 4"},
+                     keepHeader);
+    const std::optional<ContentMark> after = d.Mark();
+    QVERIFY(after && after != before);
+    const auto rows = d.ReadAll();
+    QCOMPARE(rows.size(), size_t(5));
+    QCOMPARE(rows[1][1], QStringLiteral("INC"));
+    QCOMPARE(rows[4][2], QStringLiteral("theirs"));
+
+    QVERIFY2(d.StoreFields(2, {{1, QStringLiteral("END")}}), qPrintable(d.ErrorText()));
+    QCOMPARE(RawQuery(m_path, QStringLiteral("SELECT \"X-axis\" || Note FROM Prog ORDER BY Pos")),
+             (QStringList{"", "INC", "END", "", "theirs"}));
+    QCOMPARE(RawQuery(m_path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    QVERIFY(d.PinnedFileGone().isEmpty());
+}
+
+// Nothing the program does itself is taken for another program's change:
+// stores pinned to the file go on through commits of every kind in quick
+// succession, from two controls on the file, between marks, and through
+// failures of its own (a transaction given up, a store the database
+// refuses, a full disk, another program's lock, the file made read-only
+// for a while), and end where the program reads them.
+void TestDataControl::ownStoresNeverSeenAsAnotherProgram()
+{
+    QVERIFY(!EnsureDatabase(m_path, {smallTable()}));
+    RawSql(m_path, {"CREATE TRIGGER refuse BEFORE UPDATE ON Prog WHEN NEW.Pos = 3 AND NEW.Note = 'no' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+    DataControl d, other;
+    QCOMPARE(open(d), QString());
+    QCOMPARE(open(other), QString());
+    d.PinStores();
+    auto holds = [&](const char *after) {
+        const PinnedLoss loss = d.PinnedFileGone();
+        if (!loss.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("after %1: %2").arg(QLatin1String(after), loss.cause)), __FILE__, __LINE__);
+        return loss.isEmpty();
+    };
+    QVERIFY(d.StoreFields(0, {{1, QStringLiteral("ABS")}}));
+    for (int i = 0; i < 40; ++i) {
+        const QString n = QString::number(i);
+        QVERIFY(d.StoreFields(i % 5, {{2, n}}));
+        QVERIFY(other.InTransaction([&] {
+            return other.StoreFields((i + 1) % 5, {{2, u't' + n}}) && other.StoreFields((i + 2) % 5, {{1, u'x' + n}});
+        }));
+        Recordset &rs = other.recordset();
+        QVERIFY(rs.setAbsolutePosition((i + 3) % 5));
+        rs.Edit();
+        QVERIFY(rs.setField(QStringLiteral("Note"), u'e' + n));
+        QVERIFY(rs.Update());
+        QVERIFY(d.Mark());
+        QVERIFY(holds("quick commits"));
+    }
+
+    QVERIFY(!d.InTransaction([&] { return d.StoreFields(1, {{2, QStringLiteral("given up")}}) && false; }));
+    QVERIFY(holds("a transaction given up"));
+    QVERIFY(!d.StoreFields(3, {{2, QStringLiteral("no")}}));
+    QVERIFY(!d.InTransaction([&] { return d.StoreFields(3, {{2, QStringLiteral("no")}}); }));
+    QVERIFY(holds("stores the database refused"));
+    {
+        FullDisk full;
+        QVERIFY(!d.StoreFields(1, {{2, QString(4000, u'f')}}));
+        QVERIFY(!d.InTransaction([&] { return d.StoreFields(2, {{2, QString(4000, u'g')}}); }));
+    }
+    QVERIFY(holds("a full disk"));
+    // The disk fills up as the file grows, once the commit has written into
+    // it: SQLite undoes what reached the file, which changes it again.
+    QVERIFY(d.StoreFields(0, {{2, QString(30000, u'n')}}));
+    for (bool inTransaction : {false, true}) {
+        const QByteArray before = FileBytes(m_path);
+        {
+            FullDisk full(rlim_t(QFileInfo(m_path).size()));
+            auto grow = [&] { return d.StoreFields(1, {{2, QString(40000, u'g')}}); };
+            QVERIFY(!(inTransaction ? d.InTransaction(grow) : grow()));
+        }
+        QCOMPARE(FileBytes(m_path), before);
+        QVERIFY(holds(inTransaction ? "a full disk under a growing transaction" : "a full disk under a growing file"));
+    }
+    {
+        HeldLock lock(m_path, LockKind::Writing);
+        QVERIFY(lock.held());
+        QVERIFY(!d.StoreFields(1, {{2, QStringLiteral("locked")}}));
+    }
+    QVERIFY(holds("another program's lock"));
+    const auto writable = QFile::permissions(m_path);
+    QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner));
+    QVERIFY(!d.StoreFields(1, {{2, QStringLiteral("read-only")}}));
+    QVERIFY(QFile::setPermissions(m_path, writable));
+    QVERIFY(holds("the file made read-only"));
+
+    QVERIFY2(d.StoreFields(4, {{1, QStringLiteral("END")}}), qPrintable(d.ErrorText()));
+    QVERIFY(d.InTransaction([&] { return d.StoreFields(3, {{1, QStringLiteral("INC")}}); }));
+    QVERIFY(holds("the last stores"));
+    QCOMPARE(RawQuery(m_path, QStringLiteral("SELECT \"X-axis\" FROM Prog WHERE Pos > 2 ORDER BY Pos")),
+             (QStringList{"INC", "END"}));
+    d.UnpinStores();
 }
 
 QTEST_MAIN(TestDataControl)

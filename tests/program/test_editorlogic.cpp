@@ -785,19 +785,22 @@ void TestEditorLogic::unreadGridReadsAgain()
 void TestEditorLogic::changedElsewhereReadsAgain_data()
 {
     QTest::addColumn<QString>("move");
-    QTest::addColumn<QString>("change");   // "in place", "replaced", "held" (nothing changed, the file held)
-    for (const char *change : {"in place", "replaced", "held"})
+    // "in place", "replaced", "written over" (a copy written over the file
+    // in place, whose header bytes SQLite compares happen to match), "held"
+    // (nothing changed, the file held)
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"in place", "replaced", "written over", "held"})
         for (const char *move : {"press", "activate", "paste", "clear"})
             if (QByteArray(change) != "held" || QByteArray(move) == "press" || QByteArray(move) == "activate")
                 QTest::newRow(QByteArray(move) + ", " + change) << move << change;
 }
 
 // An editor whose file another program changed since the editor read it
-// (stored into it, or renamed another file over it) shows the program as
-// stored at the operator's next move; an Edit command chosen over what it
-// showed before is not carried out, the operator told. A file another
-// program holds whole is not waited for at a move: the editor keeps what it
-// shows.
+// (stored into it, renamed another file over it, or wrote a copy over it)
+// shows the program as stored at the operator's next move; an Edit command
+// chosen over what it showed before is not carried out, the operator told.
+// A file another program holds whole is not waited for at a move: the
+// editor keeps what it shows.
 void TestEditorLogic::changedElsewhereReadsAgain()
 {
     QFETCH(QString, move);
@@ -821,9 +824,12 @@ void TestEditorLogic::changedElsewhereReadsAgain()
         lock.emplace(r->fixture.path(), LockKind::Exclusive);
         QVERIFY(lock->held());
     } else {
-        StoreElsewhere(r->fixture.path(),
-                       {QStringLiteral("UPDATE %1 SET X_DAT = '777' WHERE Pos = 0").arg(ProgramTableName(r->fixture.table.Kind()))},
-                       change == u"replaced");
+        const QStringList statements{
+            QStringLiteral("UPDATE %1 SET X_DAT = '777' WHERE Pos = 0").arg(ProgramTableName(r->fixture.table.Kind()))};
+        if (change == u"written over")
+            OverwriteInPlace(r->fixture.path(), statements, true);
+        else
+            StoreElsewhere(r->fixture.path(), statements, change == u"replaced");
     }
     const QString data = change == u"held" ? QStringLiteral("100") : QStringLiteral("777");
     QCOMPARE(r->cell(0, 2), QStringLiteral("100"));

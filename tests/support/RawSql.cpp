@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <cstdio>
+#include <optional>
+#include <sys/stat.h>
 
 void RawSql(const QString &path, const QStringList &statements)
 {
@@ -31,6 +33,44 @@ void StoreElsewhere(const QString &path, const QStringList &statements, bool rep
     QVERIFY(QFile::copy(path, copy));
     RawSql(copy, statements);
     QCOMPARE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+namespace {
+std::optional<ino_t> inodeOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st.st_ino;
+}
+} // namespace
+
+void WriteOver(const QString &path, QByteArray bytes, bool keepHeader)
+{
+    constexpr qsizetype kHeaderAt = 24;
+    constexpr qsizetype kHeaderBytes = 16;
+    const std::optional<ino_t> before = inodeOf(path);
+    QVERIFY(before);
+    if (keepHeader) {
+        const QByteArray now = FileBytes(path);
+        QVERIFY(now.size() >= kHeaderAt + kHeaderBytes && bytes.size() >= kHeaderAt + kHeaderBytes);
+        bytes.replace(kHeaderAt, kHeaderBytes, now.mid(kHeaderAt, kHeaderBytes));
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    QCOMPARE(inodeOf(path), before);
+}
+
+void OverwriteInPlace(const QString &path, const QStringList &statements, bool keepHeader)
+{
+    const QString copy = path + QStringLiteral(".theirs");
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(path, copy));
+    RawSql(copy, statements);
+    WriteOver(path, FileBytes(copy), keepHeader);
+    QFile::remove(copy);
 }
 
 void RefuseStoresTo(const QString &path, const QString &table, int reg)

@@ -14,6 +14,17 @@ void RawSql(const QString &path, const QStringList &statements);
 // or (`replace`) on a copy of it that is then renamed over the file.
 void StoreElsewhere(const QString &path, const QStringList &statements, bool replace);
 
+// Another program writes `bytes` over the file in place, as a copy does: the
+// same file (checked), emptied and written anew. `keepHeader`: the header
+// bytes SQLite compares to see that another program changed the file (the
+// change counter and the page counts, 16 bytes at offset 24) are left as the
+// file had them, as in a copy whose own happen to match.
+void WriteOver(const QString &path, QByteArray bytes, bool keepHeader = false);
+
+// Another program changes the file in place: the statements run on a copy
+// of it that is then written over it (WriteOver).
+void OverwriteInPlace(const QString &path, const QStringList &statements, bool keepHeader = false);
+
 // From now on every store into register `reg` of the program table `table`
 // is refused by the database itself, with SQLite's words "register locked".
 void RefuseStoresTo(const QString &path, const QString &table, int reg);

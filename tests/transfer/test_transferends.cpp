@@ -807,18 +807,20 @@ void TestTransferEnds::databaseGoneDuringUpload_data()
     QTest::addColumn<UnitKind>("kind");
     QTest::addColumn<QString>("cause");
     for (UnitKind kind : {UnitKind::TwoAxis, UnitKind::FourAxis})
-        for (const char *cause : {"removed", "moved", "replaced"})
+        for (const char *cause : {"removed", "moved", "replaced", "overwritten", "overwritten alike"})
             QTest::addRow("%s, %s", kind == UnitKind::TwoAxis ? "2-axis" : "4-axis", cause)
                 << kind << QString::fromLatin1(cause);
 }
 
 // The program database leaves its name while an upload of X stores into
 // it, once some registers are committed: removed, moved away, or replaced
-// by another file renamed over it. Nothing is told as stored: the registers
-// committed before are told as written to a file that has gone, the next
-// register is refused with the cause, and nothing goes into a file put
-// under the name. The next store opens what then stands under the name, or
-// refuses with its cause.
+// by another file renamed over it; or another file is copied over it in
+// place (its header bytes that SQLite compares different, or alike).
+// Nothing is told as stored: the registers committed before are told as
+// written to a file that has gone, or to the file before it changed, the
+// next register is refused with the cause, and nothing goes into a file put
+// under the name or over it. The next store opens what then stands under
+// the name, or refuses with its cause.
 void TestTransferEnds::databaseGoneDuringUpload()
 {
     QFETCH(UnitKind, kind);
@@ -835,6 +837,7 @@ void TestTransferEnds::databaseGoneDuringUpload()
     QVERIFY(QFile::copy(path, other));   // the program as it was: empty
     const QString table = ProgramTableName(kind);
     const QString jmpCount = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE X_CMD = 'JMP'").arg(table);
+    const bool stands = cause == u"replaced" || cause.startsWith(u"overwritten");
 
     // Once a first batch is in the file, it leaves its name.
     int committed = -1;
@@ -849,46 +852,54 @@ void TestTransferEnds::databaseGoneDuringUpload()
             QVERIFY(QFile::remove(path));
         } else if (cause == u"moved") {
             QVERIFY(QFile::rename(path, aside));
-        } else {
+        } else if (cause == u"replaced") {
             QVERIFY(QFile::remove(path));
             QVERIFY(QFile::rename(other, path));
+        } else {
+            WriteOver(path, FileBytes(other), cause == u"overwritten alike");
         }
     });
     transferX(rig, false, last);
     rig.sim->watchLog({});
     QVERIFY(committed > 0 && committed <= last);
 
-    const QString gone = cause == u"replaced" ? QStringLiteral("The database file %1 was replaced by another file").arg(name)
-                                              : QStringLiteral("The database file %1 no longer exists").arg(name);
+    const QString gone = cause == u"replaced"   ? QStringLiteral("The database file %1 was replaced by another file").arg(name)
+                         : stands               ? QStringLiteral("The database file %1 was changed by another program").arg(name)
+                                                : QStringLiteral("The database file %1 no longer exists").arg(name);
+    const QString written = cause.startsWith(u"overwritten")
+                                ? QStringLiteral("written to it before it changed and may no longer be in it")
+                                : QStringLiteral("written to a file that has gone");
     const QString range = committed == 1 ? QStringLiteral("Reg No. 0") : QStringLiteral("Reg No. 0 to %1").arg(committed - 1);
     const QStringList told{
-        QStringLiteral("X axis : Reg No. %1 was read from the unit but cannot be stored:\n%2.\n%3 of the X axis %4 "
-                       "written to a file that has gone.")
+        QStringLiteral("X axis : Reg No. %1 was read from the unit but cannot be stored:\n%2.\n%3 of the X axis %4 %5.")
             .arg(committed)
-            .arg(gone, range, committed == 1 ? QStringLiteral("was") : QStringLiteral("were")),
-        QStringLiteral("%1: X axis %2 %3 written to a file that has gone.")
-            .arg(gone, range, committed == 1 ? QStringLiteral("was") : QStringLiteral("were"))};
+            .arg(gone, range, committed == 1 ? QStringLiteral("was") : QStringLiteral("were"), written),
+        QStringLiteral("%1: X axis %2 %3 %4.")
+            .arg(gone, range, committed == 1 ? QStringLiteral("was") : QStringLiteral("were"), written)};
     QCOMPARE(rig.dialogs.texts(), told);
     QVERIFY(!rig.dialogs.texts().join(u'\n').contains(QStringLiteral("stored;")));
     QCOMPARE(g.TransferResult, committed + kResultErrorBase);
     QVERIFY(!LineHeld());
 
     // What the files hold is what was told: the registers went to the file
-    // that left the name; none went to the one put there.
+    // that left the name; none went to the one put there or over it, which
+    // is as the other program left it.
     if (cause == u"moved")
         QCOMPARE(RawQuery(aside, jmpCount), QStringList{QString::number(committed)});
-    if (cause == u"replaced")
+    if (stands) {
         QCOMPARE(RawQuery(path, jmpCount), QStringList{"0"});
-    QCOMPARE(QFile::exists(path), cause == u"replaced");
+        QCOMPARE(RawQuery(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    }
+    QCOMPARE(QFile::exists(path), stands);
 
     // The next store: into the file now under the name, or refused with
     // its cause (and no file made in its place).
     const bool stored = rig.put(0, 0, {"END", "", "", "", ""});
-    QCOMPARE(stored, cause == u"replaced");
+    QCOMPARE(stored, stands);
     if (!stored)
         QVERIFY2(rig.table.ErrorText().contains(QStringLiteral("it does not exist")), qPrintable(rig.table.ErrorText()));
-    QCOMPARE(QFile::exists(path), cause == u"replaced");
-    if (cause != u"replaced")
+    QCOMPARE(QFile::exists(path), stands);
+    if (!stands)
         return;
     QCOMPARE(RawQuery(path, QStringLiteral("SELECT X_CMD FROM %1 WHERE Pos = 0").arg(table)), QStringList{"END"});
     rig.dialogs.clear();
