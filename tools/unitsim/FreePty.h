@@ -8,13 +8,28 @@
 // Shared by the simulated unit and the tests' own terminals.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+// A lock file stands while the process it names lives. One left by a
+// process that was killed names none any more: the serial port's own lock
+// takes such a file over, so it claims nothing. A file whose first word is
+// no process number is taken as standing.
+inline bool LockHolderLives(const std::string &lockPath)
+{
+    std::ifstream in(lockPath);
+    long pid = 0;
+    if (!(in >> pid) || pid <= 0)
+        return true;
+    return kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
 
 inline bool SerialLockStands(const std::string &devicePath)
 {
@@ -26,8 +41,9 @@ inline bool SerialLockStands(const std::string &devicePath)
             c = '_';
     for (const char *dir : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp",
                             "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
+        const std::string lock = std::string(dir) + "/LCK.." + name;
         struct stat st{};
-        if (stat((std::string(dir) + "/LCK.." + name).c_str(), &st) == 0)
+        if (stat(lock.c_str(), &st) == 0 && LockHolderLives(lock))
             return true;
     }
     return false;
