@@ -213,16 +213,22 @@ void frmMain::PrgStop_Click()
         auto pause = [&](int a, const char *mnemonic, int16_t &pausedFlag, bool index, bool runs) {
             const bool wasPaused = pausedFlag != 0;
             if (!wasPaused || runs) {
-                if (!WriteStop({AxisCommand(mnemonic, a)})) {
+                // Paused once the pause has gone out: one the line owes
+                // still leaves the drive running until the unit reads it.
+                int16_t *flag = &pausedFlag;
+                const auto pausedNow = [this, a, index, flag] {
+                    *flag = 1;
+                    if (index)
+                        m_motion.Stopped(a, Motion::IndexDrive);
+                    else
+                        m_steppedSincePause[size_t(a)] = false;
+                };
+                const QString what = StopName(kDriveStopName, {AxisLetter(a)});
+                if (WriteStop(what, {AxisCommand(mnemonic, a)}, pausedNow) == StopSent::Not) {
                     if (!notSent.contains(AxisLetter(a)))
                         notSent << AxisLetter(a);
                     return;
                 }
-                pausedFlag = 1;
-                if (index)
-                    m_motion.Stopped(a, Motion::IndexDrive);
-                else
-                    m_steppedSincePause[size_t(a)] = false;
             }
             if (wasPaused)
                 paused.push_back({a, index});
@@ -250,26 +256,27 @@ void frmMain::PrgStop_Click()
             index ? QStringLiteral("Do you finish an index drive? ( %1-axis )").arg(AxisLetter(a))
                   : QStringLiteral("Do you finish an Program drive? ( %1-axis )").arg(AxisLetter(a));
         confirmEnd(question, index ? QStringLiteral("ZT260A") : QStringLiteral(" ZT260A/ZT460A"), [this, a, index] {
-            if (!SendStop(StopName(kDriveStopName, {AxisLetter(a)}), {AxisCommand(index ? "EDI" : "EDP", a)},
-                          StopPause::MonitorAndInput))
-                return;
-            if (index) {
-                IndexPaused[a] = 0;
-                IndexActive[a] = 0;
-                m_motion.Stopped(a, Motion::IndexDrive);
-            } else {
-                ProgramPaused[a] = 0;
-                ProgramActive[a] = 0;
-                ProgramUnreported[a] = 0;
-                m_steppedSincePause[size_t(a)] = false;
-                // The drive still counts as started until the monitor's end
-                // check has ended it for the PC too; that check must come
-                // even when no tick saw the drive running, or a Step would
-                // never start it again.
-                ProgramWasActive = 1;
-                registerBox(a)->setText(QString());
-                registerBox(a)->repaint();
-            }
+            // Ended once the end has gone out, now or when the unit reads again.
+            SendStop(StopName(kDriveStopName, {AxisLetter(a)}), {AxisCommand(index ? "EDI" : "EDP", a)},
+                     StopPause::MonitorAndInput, [this, a, index] {
+                if (index) {
+                    IndexPaused[a] = 0;
+                    IndexActive[a] = 0;
+                    m_motion.Stopped(a, Motion::IndexDrive);
+                } else {
+                    ProgramPaused[a] = 0;
+                    ProgramActive[a] = 0;
+                    ProgramUnreported[a] = 0;
+                    m_steppedSincePause[size_t(a)] = false;
+                    // The drive still counts as started until the monitor's end
+                    // check has ended it for the PC too; that check must come
+                    // even when no tick saw the drive running, or a Step would
+                    // never start it again.
+                    ProgramWasActive = 1;
+                    registerBox(a)->setText(QString());
+                    registerBox(a)->repaint();
+                }
+            });
         });
     }
 }

@@ -77,6 +77,11 @@ QString StopNotSentText(const QString &what, bool portOpen)
                             : QStringLiteral(" was not sent: the port is not open."));
 }
 
+QString StopWentLateText(const QString &what)
+{
+    return what + QStringLiteral(" went out late, when the unit read again.");
+}
+
 QString UnitConditionText(int16_t status, int axis)
 {
     const QString letter = AxisLetter(axis);
@@ -133,9 +138,11 @@ QList<QStringList> ErrorMessageParts()
         stops << QStringLiteral("%1 STOP").arg(AxisLetter(axis));
     const QStringList every{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("U")};
     stops << StopName(kHomeStopName, every) << StopName(kDriveStopName, every);
-    for (const QString &stop : stops)
+    for (const QString &stop : stops) {
         for (bool portOpen : {false, true})
             refusals << StopNotSentText(stop, portOpen);
+        refusals << StopWentLateText(stop);
+    }
     refusals << kNoHomeSearchStopped << kNoDriveStopped;
     QStringList conditions{QString()};
     for (int axis = 0; axis < kAxes; ++axis)

@@ -72,6 +72,8 @@ QString StopName(const QString &control, const QStringList &axes);
 // The display's note for a stop the line did not take: `what` (StopName, or
 // "X STOP") and why, the port closed or the write refused.
 QString StopNotSentText(const QString &what, bool portOpen);
+// The note once a stop the line kept (the unit read nothing) has gone out.
+QString StopWentLateText(const QString &what);
 
 // The unit's message for the first limit or alarm condition in the status
 // byte of `axis` (X LIMIT+, X LIMIT-, X ALARM); empty when it shows none.

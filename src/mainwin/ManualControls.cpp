@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 // Per jog button (XP, XM, YP, YM, ZP, ZM, UP, UM): the jog line and the head
@@ -109,6 +111,10 @@ void frmMain::wireManualControls()
                 endNothingStopped(StopFrame::Drive);
         });
     }
+
+    // A stop the line owed goes out, or is dropped with the port.
+    connect(MSComm1, &MSComm::OwedWent, this, &frmMain::OwedStopWent);
+    connect(MSComm1, &MSComm::OwedDropped, this, &frmMain::OwedStopsDropped);
 
     connect(UpDown5, &UpDown::Change, this, &frmMain::UpDown5_Change);
     connect(PrgStart, &QPushButton::clicked, this, &frmMain::PrgStart_Click);
@@ -221,13 +227,11 @@ bool frmMain::SendAxisStop(int axis, bool dropInput)
 
 bool frmMain::SendOwedStop(const OwedStop &stop, StopPause pause)
 {
-    if (!SendStop(stop.what, stop.writes, pause))
-        return false;
-    m_motion.Went(stop);
-    return true;
+    return SendStop(stop.what, stop.writes, pause, [this, stop] { m_motion.Went(stop); });
 }
 
-bool frmMain::SendStop(const QString &what, const QStringList &writes, StopPause pause)
+bool frmMain::SendStop(const QString &what, const QStringList &writes, StopPause pause,
+                       const std::function<void()> &went)
 {
     if (!MSComm1->PortOpen()) {
         TellStopNotSent(what);
@@ -236,18 +240,92 @@ bool frmMain::SendStop(const QString &what, const QStringList &writes, StopPause
     std::optional<StopWrite> write;
     if (pause != StopPause::None)
         write.emplace(*MSComm1, pause == StopPause::MonitorAndInput);
-    if (WriteStop(writes))
+    switch (WriteStop(what, writes, went)) {
+    case StopSent::Now:
         return true;
+    case StopSent::Owed:
+        return false;
+    case StopSent::Not:
+        break;
+    }
     TellStopNotSent(what);
     return false;
 }
 
-bool frmMain::WriteStop(const QStringList &writes)
+frmMain::StopSent frmMain::WriteStop(const QString &what, const QStringList &writes,
+                                     const std::function<void()> &went)
 {
-    for (const QString &text : writes)
-        if (MSComm1->Output(text) != MSComm::NoError)
-            return false;
-    return true;
+    if (!MSComm1->PortOpen())
+        return StopSent::Not;
+    // One text: nothing may come between the pieces of a stop.
+    const QString text = writes.join(QString());
+    // A stop pressed again is news again: what went late before is past.
+    if (m_stopsWentLate.removeAll(what) > 0)
+        showErrorMessage();
+    switch (MSComm1->OutputStop(text)) {
+    case MSComm::StopOutput::Sent:
+        if (went)
+            went();
+        return StopSent::Now;
+    case MSComm::StopOutput::Owed:
+        // The line keeps one copy of it; the first press's ending stands.
+        if (std::none_of(m_stopsOwedByLine.cbegin(), m_stopsOwedByLine.cend(),
+                         [&](const StopOwedByLine &owed) { return owed.text == text; }))
+            m_stopsOwedByLine.append({text, what, went});
+        showErrorMessage();
+        return StopSent::Owed;
+    case MSComm::StopOutput::Failed:
+        break;
+    }
+    return StopSent::Not;
+}
+
+void frmMain::OwedStopWent(const QString &text)
+{
+    for (qsizetype i = 0; i < m_stopsOwedByLine.size();) {
+        if (m_stopsOwedByLine[i].text != text) {
+            ++i;
+            continue;
+        }
+        const StopOwedByLine owed = m_stopsOwedByLine.takeAt(i);
+        if (owed.went)
+            owed.went();
+        if (!m_stopsWentLate.contains(owed.what))
+            m_stopsWentLate << owed.what;
+    }
+    showErrorMessage();
+}
+
+void frmMain::OwedStopsDropped(const QStringList &texts)
+{
+    // The port closes before the unit read them: what they were to stop
+    // may move on, and is named with the line's closing.
+    QStringList lines;
+    for (qsizetype i = 0; i < m_stopsOwedByLine.size();) {
+        if (!texts.contains(m_stopsOwedByLine[i].text)) {
+            ++i;
+            continue;
+        }
+        const QString line = StopNotSentText(m_stopsOwedByLine.takeAt(i).what, false);
+        if (!lines.contains(line))
+            lines << line;
+    }
+    if (lines.isEmpty())
+        return;
+    m_stopsDropped = lines.join(u'\n');
+    m_lineRefusal = m_stopsDropped;
+    showErrorMessage();
+}
+
+QStringList frmMain::stopNotes() const
+{
+    QStringList notes;
+    for (const StopOwedByLine &owed : m_stopsOwedByLine)
+        notes << StopNotSentText(owed.what, true);
+    for (const QString &what : m_stopsWentLate)
+        notes << StopWentLateText(what);
+    notes.removeDuplicates();
+    return notes;
 }
 
 void frmMain::TellStopNotSent(const QString &what)
@@ -261,11 +339,14 @@ void frmMain::TellStopNotSent(const QString &what)
 void frmMain::StopAllStarted()
 {
     // A press still held ends with its stop (a Scan jog's release); then
-    // whatever still runs gets its stop. The line is still open here.
+    // whatever still runs gets its stop. The line is still open here: what
+    // it owes gets the time any write gets to go out before it closes.
     if (m_manualEvents)
         m_manualEvents->presses()->letGo();
     for (const OwedStop &stop : m_motion.StopsOwed())
         SendOwedStop(stop, StopPause::None);
+    if (MSComm1->PortOpen())
+        MSComm1->FlushOwed(MSComm::OutputRoomMs);
 }
 
 void frmMain::CLEAR_SW_Click(int axis)

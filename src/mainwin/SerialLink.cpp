@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 void frmMain::connectLink()
 {
     connect(Link, &UnitLink::Replied, this, &frmMain::UnitReplied);
@@ -66,6 +68,8 @@ void frmMain::LineClosedUnder()
     // Told once the receive event is over, not in the middle of whatever
     // handler was writing when the device went away.
     QString text = LineClosedMessage(MSComm1->FailureDetail());
+    if (!m_stopsDropped.isEmpty())
+        text += u'\n' + std::exchange(m_stopsDropped, {});
     if (!m_movingWhenLost.isEmpty())
         text += u'\n' + m_movingWhenLost;
     QTimer::singleShot(0, this, [text] { MsgBox(text, MsgButtons::Ok, QStringLiteral("Error Message")); });

@@ -99,6 +99,11 @@ void frmMain::showErrorMessage()
     QString refusal = m_lineRefusal;
     if (refusal.isEmpty() && m_nothingStoppedIn != StopFrame::None)
         refusal = m_nothingStoppedIn == StopFrame::Home ? kNoHomeSearchStopped : kNoDriveStopped;
+    // A stop the line owes stands above, until it has gone out.
+    QStringList stops = stopNotes();
+    if (!refusal.isEmpty() && !stops.contains(refusal))
+        stops << refusal;
+    refusal = stops.join(u'\n');
     Label22->setText(ErrorMessageText(m_lineTrouble, m_unitMessage, refusal,
                                       JogRefusalText(m_noJogMode, m_speedRefusedChoice, m_speedRefused),
                                       m_movingWhenLost, notes));
@@ -159,6 +164,8 @@ void frmMain::ClearErrorMessage()
     m_unitMessage.clear();
     m_lineRefusal.clear();
     m_lineRefusalUnit.clear();
+    m_stopsWentLate.clear();
+    m_stopsDropped.clear();
     m_nothingStoppedIn = StopFrame::None;
     SetLineTrouble(LineTrouble::None);
 }
@@ -168,7 +175,11 @@ bool frmMain::MayWriteOrTell(LineUser who, const QString &outcome)
     const bool may = MayWrite(who);
     const QString refusal = may ? QString() : LineRefusalText(outcome);
     m_lineRefusalUnit = refusal.isEmpty() || TransferHoldsLine() ? QString() : LineUnitRefusal();
-    if (refusal != m_lineRefusal) {
+    // The line used again: a stop that went late is past news.
+    const bool lateTold = may && !m_stopsWentLate.isEmpty();
+    if (may)
+        m_stopsWentLate.clear();
+    if (refusal != m_lineRefusal || lateTold) {
         m_lineRefusal = refusal;
         showErrorMessage();
     }

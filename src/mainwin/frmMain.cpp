@@ -172,8 +172,10 @@ void frmMain::finishClose()
 void frmMain::tellStopsLeft()
 {
     // A stop the line did not take: the program ends, the axis may move on.
+    // A drive's pause the line still owes is no motion of the ledger's,
+    // but it did not go out either.
     const QList<OwedStop> left = m_motion.StopsOwed();
-    if (left.isEmpty())
+    if (left.isEmpty() && m_stopsOwedByLine.isEmpty())
         return;
     QStringList lines;
     QList<int> axes;
@@ -183,8 +185,12 @@ void frmMain::tellStopsLeft()
             if (!axes.contains(a))
                 axes << a;
     }
+    for (const StopOwedByLine &owed : std::as_const(m_stopsOwedByLine))
+        lines << StopNotSentText(owed.what, MSComm1->PortOpen());
+    lines.removeDuplicates();
     std::sort(axes.begin(), axes.end());
-    lines << MovingWhenLineWentText(axes);
+    if (!axes.isEmpty())
+        lines << MovingWhenLineWentText(axes);
     MsgBox(lines.join(u'\n'), MsgButtons::Ok, QStringLiteral("Error Message"), MsgIcon::Exclamation);
 }
 
@@ -195,10 +201,11 @@ void frmMain::ProcessExits()
         return;
     // No event loop is left: the stops go straight to the line, which is
     // still open.
-    if (MSComm1->PortOpen())
+    if (MSComm1->PortOpen()) {
         for (const OwedStop &stop : m_motion.StopsOwed())
-            if (WriteStop(stop.writes))
-                m_motion.Went(stop);
+            WriteStop(stop.what, stop.writes, [this, stop] { m_motion.Went(stop); });
+        MSComm1->FlushOwed(MSComm::OutputRoomMs);
+    }
     SetNobodyToAnswer(true);
     tellStopsLeft();
     transferLeft();

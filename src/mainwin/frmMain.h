@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -229,12 +230,15 @@ public:
 
     // Every stop goes out through SendStop, whatever holds the line
     // (StopWrite): `writes` in order, around them the monitor paused (and
-    // unread input thrown away) as `pause` says. A stop the line cannot take
-    // (the port closed, a write refused) is told at once in the error
-    // message display, named by `what` ("X STOP"), where it stands in the
-    // way of no next stop. True when it went out.
+    // unread input thrown away) as `pause` says; `went` runs once it has
+    // gone out. A stop the line cannot take now (the unit reads nothing) is
+    // owed: the line writes it first as soon as the unit reads again, and
+    // the error message display names it, by `what` ("X STOP"), until then.
+    // One the port cannot take (closed) is told there at once, where it
+    // stands in the way of no next stop. True when it went out now.
     enum class StopPause { None, Monitor, MonitorAndInput };
-    bool SendStop(const QString &what, const QStringList &writes, StopPause pause);
+    bool SendStop(const QString &what, const QStringList &writes, StopPause pause,
+                  const std::function<void()> &went = {});
     // A stop of what the program set moving; once it went, what it ends no
     // longer counts as running.
     bool SendOwedStop(const OwedStop &stop, StopPause pause);
@@ -405,8 +409,25 @@ private:
     // they show ended.
     void SeeTwoAxisDrivesEnd(std::optional<int32_t> port);
     void WatchSilence(bool polling);
-    bool WriteStop(const QStringList &writes);   // false at the first write the line does not take
+    // The writes of a stop as one text to the line: gone out now (`went`
+    // has run), owed by the line (`went` runs once it goes), or not sent
+    // (the port is not open).
+    enum class StopSent { Now, Owed, Not };
+    StopSent WriteStop(const QString &what, const QStringList &writes, const std::function<void()> &went = {});
     void TellStopNotSent(const QString &what);
+    // The stops the line owes, told until they go out or the port closes.
+    struct StopOwedByLine {
+        QString text;
+        QString what;
+        std::function<void()> went;
+    };
+    QList<StopOwedByLine> m_stopsOwedByLine;
+    QStringList m_stopsWentLate;   // the stops that went out late, told until the line is used again
+    QString m_stopsDropped;        // owed stops the closing port dropped, for its box
+    void OwedStopWent(const QString &text);
+    void OwedStopsDropped(const QStringList &texts);
+    // The display's lines for the owed stops and for those that went late.
+    QStringList stopNotes() const;
     ManualEvents *m_manualEvents = nullptr;   // and the owner of the motion buttons' presses
     bool m_askingDriveEnd = false;   // Stop's question whether to end a paused drive stands
     MotionLedger m_motion;

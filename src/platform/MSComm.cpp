@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <array>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -59,7 +60,7 @@ bool MSComm::hungUp() const
 
 MSComm::~MSComm()
 {
-    dropOutput();
+    dropOutput(false);
     if (m_port->isOpen())
         m_port->close();
 }
@@ -171,7 +172,7 @@ int MSComm::setPortOpen(bool open)
 {
     if (!open) {
         m_watch->stop();
-        dropOutput();
+        dropOutput(true);
         if (m_port->isOpen())
             m_port->close();
         dropReceived();
@@ -239,12 +240,11 @@ int MSComm::Output(const QString &text)
     // One wait for room tells that the output stays full; while it does, the
     // next texts do not hold the program again.
     const QDeadlineTimer room(m_outputFull ? 0 : OutputRoomMs);
-    if (!m_txRest.isEmpty()) {
-        const WriteEnd end = writeOut(m_txRest, room);
-        if (end != WriteEnd::Whole)
-            return writeFailed(end);
-        m_room->setEnabled(false);
-    }
+    // What is begun or owed goes first: a text never overtakes a stop.
+    const WriteEnd before = writeOwed(room);
+    if (before != WriteEnd::Whole)
+        return writeFailed(before);
+    keepRoomWatch();
     QByteArray data = text.toLatin1();
     const qsizetype size = data.size();
     const WriteEnd end = writeOut(data, room);
@@ -256,9 +256,98 @@ int MSComm::Output(const QString &text)
     // dropped rather than sent late, after the commands that follow it.
     if (end == WriteEnd::Full && data.size() < size) {
         m_txRest = data;
-        m_room->setEnabled(true);
+        keepRoomWatch();
     }
     return writeFailed(end);
+}
+
+MSComm::StopOutput MSComm::OutputStop(const QString &text)
+{
+    if (!m_port->isOpen())
+        return StopOutput::Failed;
+    const QByteArray data = text.toLatin1();
+    if (Owes(text))
+        return StopOutput::Owed;
+    // No wait for room: the room watch writes it at the first room there
+    // is, and meanwhile the window stays live for the next stop.
+    const WriteEnd before = writeOwed(QDeadlineTimer(0));
+    if (before == WriteEnd::Gone) {
+        writeFailed(before);
+        return StopOutput::Failed;
+    }
+    if (before == WriteEnd::Full) {
+        m_owed.append(data);
+        keepRoomWatch();
+        return StopOutput::Owed;
+    }
+    QByteArray rest = data;
+    const WriteEnd end = writeOut(rest, QDeadlineTimer(0));
+    if (end == WriteEnd::Whole) {
+        m_outputFull = false;
+        return StopOutput::Sent;
+    }
+    if (end == WriteEnd::Gone) {
+        writeFailed(end);
+        return StopOutput::Failed;
+    }
+    if (rest.size() < data.size()) {
+        m_txRest = rest;
+        m_txRestStop = data;
+    } else {
+        m_owed.append(data);
+    }
+    keepRoomWatch();
+    return StopOutput::Owed;
+}
+
+bool MSComm::Owes(const QString &text) const
+{
+    const QByteArray data = text.toLatin1();
+    return (!m_txRestStop.isEmpty() && m_txRestStop == data) || m_owed.contains(data);
+}
+
+bool MSComm::FlushOwed(int ms)
+{
+    if (!m_port->isOpen())
+        return m_owed.isEmpty() && m_txRestStop.isEmpty();
+    const WriteEnd end = writeOwed(QDeadlineTimer(qMax(0, ms)));
+    if (end == WriteEnd::Gone)
+        onPortError(m_failureReason);
+    else
+        keepRoomWatch();
+    return end == WriteEnd::Whole;
+}
+
+MSComm::WriteEnd MSComm::writeOwed(QDeadlineTimer room)
+{
+    QList<QByteArray> went;
+    WriteEnd end = WriteEnd::Whole;
+    if (!m_txRest.isEmpty()) {
+        end = writeOut(m_txRest, room);
+        if (end == WriteEnd::Whole && !m_txRestStop.isEmpty())
+            went.append(std::exchange(m_txRestStop, {}));
+    }
+    while (end == WriteEnd::Whole && !m_owed.isEmpty()) {
+        QByteArray rest = m_owed.first();
+        end = writeOut(rest, room);
+        if (end == WriteEnd::Whole) {
+            went.append(m_owed.takeFirst());
+        } else if (end == WriteEnd::Full && rest.size() < m_owed.first().size()) {
+            // Begun: its rest goes before anything else.
+            m_txRestStop = m_owed.takeFirst();
+            m_txRest = rest;
+        }
+    }
+    // Told once the output is in order again: a listener may write.
+    for (const QByteArray &text : went)
+        emit OwedWent(QString::fromLatin1(text));
+    return end;
+}
+
+void MSComm::keepRoomWatch()
+{
+    if (m_room)
+        m_room->setEnabled(!m_txRest.isEmpty() || !m_owed.isEmpty());
 }
 
 MSComm::WriteEnd MSComm::writeOut(QByteArray &bytes, QDeadlineTimer room)
@@ -304,31 +393,39 @@ int MSComm::writeFailed(WriteEnd end)
 
 void MSComm::writeRest()
 {
-    if (!m_port->isOpen() || m_txRest.isEmpty()) {
+    if (!m_port->isOpen()) {
         if (m_room)
             m_room->setEnabled(false);
         return;
     }
-    const WriteEnd end = writeOut(m_txRest, QDeadlineTimer(0));
+    const WriteEnd end = writeOwed(QDeadlineTimer(0));
     if (end == WriteEnd::Gone) {
         onPortError(m_failureReason);
         return;
     }
-    if (end == WriteEnd::Whole) {
-        m_room->setEnabled(false);
+    if (end == WriteEnd::Whole)
         m_outputFull = false;
-    }
+    keepRoomWatch();
 }
 
-void MSComm::dropOutput()
+void MSComm::dropOutput(bool closing)
 {
+    QStringList dropped;
+    if (!m_txRestStop.isEmpty())
+        dropped << QString::fromLatin1(m_txRestStop);
+    for (const QByteArray &text : std::as_const(m_owed))
+        dropped << QString::fromLatin1(text);
     m_txRest.clear();
+    m_txRestStop.clear();
+    m_owed.clear();
     m_outputFull = false;
     if (m_room) {
         m_room->setEnabled(false);
         m_room->deleteLater();
         m_room = nullptr;
     }
+    if (closing && !dropped.isEmpty())
+        emit OwedDropped(dropped);
 }
 
 void MSComm::pullFromPort()
@@ -421,15 +518,24 @@ void MSComm::setInBufferCount(int n)
 
 int MSComm::OutBufferCount() const
 {
-    return m_port->isOpen() ? int(m_txRest.size()) : 0;
+    if (!m_port->isOpen())
+        return 0;
+    qsizetype n = m_txRest.size();
+    for (const QByteArray &text : m_owed)
+        n += text.size();
+    return int(n);
 }
 
 void MSComm::setOutBufferCount(int n)
 {
     if (n != 0 || !m_port->isOpen())
         return;
+    // Stops are not among what may be thrown away: the owed stay owed, and
+    // while one is begun what went of it stays on its way.
+    if (!m_txRestStop.isEmpty())
+        return;
     m_txRest.clear();
-    m_room->setEnabled(false);
+    keepRoomWatch();
     m_port->clear(QSerialPort::Output);
 }
 
@@ -466,7 +572,7 @@ void MSComm::onPortError(const QString &reason)
     if (!m_port->isOpen())
         return;
     m_failureReason = reason;
-    dropOutput();
+    dropOutput(true);
     m_port->close();
     m_port->clearError();
     dropReceived();

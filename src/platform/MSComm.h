@@ -13,8 +13,10 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QSerialPort;
 class QSocketNotifier;
@@ -55,11 +57,27 @@ public:
     // the full output; the port stays open, and while the output stays full
     // the next texts fail at once instead of waiting again. The rest of a
     // text begun goes out first, as soon as there is room, so that the unit
-    // never reads two texts as one line. Only a device that went away or a
-    // line hung up closes the port (OnComm with CommEvent 5).
+    // never reads two texts as one line, and after it the owed stops
+    // (OutputStop): a text that cannot follow them is not sent. Only a
+    // device that went away or a line hung up closes the port (OnComm with
+    // CommEvent 5).
     int Output(const QString &text);
     // The longest wait of Output for room in a full output (tests change it).
     static int OutputRoomMs;
+
+    // A stop is never dropped for a full output, nor waits for room: what
+    // does not go out at once is owed, and owed texts go out first, ahead
+    // of every later text, as soon as there is room (the next Output, or
+    // room seen by the line's watch), each whole once (OwedWent). The same
+    // text pressed again while it is owed is not written twice. Only the
+    // port closing drops them (OwedDropped).
+    enum class StopOutput { Sent, Owed, Failed };
+    StopOutput OutputStop(const QString &text);
+    // Whether `text` waits to go out as a stop.
+    bool Owes(const QString &text) const;
+    // Writes what is owed, waiting for room at most `ms` without processing
+    // events (for a program that ends); true when nothing is owed any more.
+    bool FlushOwed(int ms);
 
     int RThreshold() const { return m_rThreshold; }
     // Characters already waiting are delivered by a receive event once a
@@ -80,8 +98,8 @@ public:
 
     int InBufferCount() const;
     void setInBufferCount(int n);      // 0 discards everything received
-    int OutBufferCount() const;        // what of a text begun waits for room
-    void setOutBufferCount(int n);     // 0 discards everything not yet sent
+    int OutBufferCount() const;        // what of a text begun, and the owed stops, wait for room
+    void setOutBufferCount(int n);     // 0 discards everything not yet sent but stops
 
     int CommEvent() const { return m_commEvent; }
 
@@ -100,6 +118,10 @@ signals:
     // Input read of everything that waits, or the port opened, closed or hung
     // up), so that a line still being collected from it can be dropped too.
     void InputDiscarded();
+    // An owed stop went out whole, late.
+    void OwedWent(const QString &text);
+    // The port closed with stops owed: they never went out.
+    void OwedDropped(const QStringList &texts);
 
 private:
     void pullFromPort();
@@ -118,14 +140,22 @@ private:
     // Writes `bytes` from their front, waiting for room until `room` runs
     // out; what went is removed from them.
     WriteEnd writeOut(QByteArray &bytes, QDeadlineTimer room);
+    // Writes the rest of a text begun, then the owed stops, waiting for room
+    // until `room` runs out; tells each owed stop that went whole.
+    WriteEnd writeOwed(QDeadlineTimer room);
+    void keepRoomWatch();
     int writeFailed(WriteEnd end);
     void writeRest();
-    void dropOutput();
+    // Forgets everything not yet written; `closing`: the port closes, and
+    // owed stops dropped are told.
+    void dropOutput(bool closing);
 
     QSerialPort *m_port;
     QTimer *m_watch;
     QSocketNotifier *m_room = nullptr;   // room in the output for m_txRest
     QByteArray m_txRest;      // the rest of a text begun, waiting for room
+    QByteArray m_txRestStop;  // the whole owed stop m_txRest is the rest of, if it is one
+    QList<QByteArray> m_owed; // stops not begun, in the order pressed
     bool m_outputFull = false;   // the last wait for room ran out, no room since
     QString m_openPath;       // the device the open port stands for
     int m_commPort = 1;

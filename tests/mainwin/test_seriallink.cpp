@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
@@ -50,6 +51,8 @@ private slots:
     void wholeRoadWithSimulatedUnit();
     void fullOutputIsNoDeadLine_data();
     void fullOutputIsNoDeadLine();
+    void stopOwedByAFullOutput_data();
+    void stopOwedByAFullOutput();
 
 private:
     bool openOn(Pty &pty);
@@ -404,6 +407,78 @@ void TestSerialLink::fullOutputIsNoDeadLine()
         QCOMPARE(marks[i], QStringLiteral("MARK ") + filler.mid(1).chopped(1));
     QVERIFY(c->PortOpen());
     QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+void TestSerialLink::stopOwedByAFullOutput_data()
+{
+    QTest::addColumn<QString>("end");   // how the wait for the unit ends
+    QTest::newRow("the unit reads again") << "deaf off";
+    QTest::newRow("the port is closed") << "close";
+    QTest::newRow("the line hangs up") << "hangup";
+}
+
+// A stop that finds the output full is neither dropped nor waited for: the
+// line owes it, once however often it is pressed, writes no later text
+// ahead of it, and puts it on the wire first once the unit reads again;
+// only the port closing drops it, and says so.
+void TestSerialLink::stopOwedByAFullOutput()
+{
+    QFETCH(QString, end);
+    UnitSim sim;
+    QVERIFY(sim.isReady());
+    MSComm *c = m_main->MSComm1;
+    c->setCommPort(1);
+    QCOMPARE(c->setPortOpen(true), 0);
+    MSComm::OutputRoomMs = 200;
+    QSignalSpy went(c, &MSComm::OwedWent);
+    QSignalSpy dropped(c, &MSComm::OwedDropped);
+    sim.control(QStringLiteral("deaf on"));
+    QVERIFY(sim.sync());
+    const QString filler = QStringLiteral("~") + QString(98, u'f') + u'\r';
+    int result = 0;
+    for (int written = 0; written < 1000 && result == 0; ++written)
+        result = c->Output(filler);
+    QCOMPARE(result, int(MSComm::WriteFailed));
+
+    QCOMPARE(c->OutputStop(QStringLiteral("STO X\r")), MSComm::StopOutput::Owed);
+    QCOMPARE(c->OutputStop(QStringLiteral("STO Y\r")), MSComm::StopOutput::Owed);
+    QCOMPARE(c->OutputStop(QStringLiteral("STO X\r")), MSComm::StopOutput::Owed);
+    QVERIFY(c->Owes(QStringLiteral("STO X\r")) && c->Owes(QStringLiteral("STO Y\r")));
+    QVERIFY(c->OutBufferCount() >= 12);   // with the rest of a filler begun
+    // A command after them does not overtake them: not sent at all.
+    QCOMPARE(c->Output(QStringLiteral("JOG +Z\r")), int(MSComm::WriteFailed));
+    QVERIFY(c->PortOpen());
+    QCOMPARE(went.size(), 0);
+
+    if (end == u"close") {
+        c->setPortOpen(false);
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped[0][0].toStringList(), (QStringList{"STO X\r", "STO Y\r"}));
+        QVERIFY(!c->Owes(QStringLiteral("STO X\r")));
+        return;
+    }
+    if (end == u"hangup") {
+        sim.control(QStringLiteral("hangup"));
+        QVERIFY(WaitUntil([&] { return !c->PortOpen(); }, kEventWaitMs) == WaitResult::Done);
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped[0][0].toStringList(), (QStringList{"STO X\r", "STO Y\r"}));
+        QCOMPARE(went.size(), 0);
+        return;
+    }
+    sim.control(end);
+    QVERIFY(WaitUntil([&] { return went.size() == 2; }, kEventWaitMs * 3) == WaitResult::Done);
+    QCOMPARE(went[0][0].toString(), QStringLiteral("STO X\r"));
+    QCOMPARE(went[1][0].toString(), QStringLiteral("STO Y\r"));
+    QCOMPARE(c->OutBufferCount(), 0);
+    QCOMPARE(c->Output(QStringLiteral("POS\r")), 0);
+    QVERIFY(sim.waitForRx(QStringLiteral("POS"), kEventWaitMs * 3));
+    // On the wire: the filler the unit had not read, then the stops, each
+    // once, then the next command; the one refused never.
+    const QStringList rx = sim.log().filter(QRegularExpression(QStringLiteral("^(RX|MARK) ")));
+    const qsizetype lastMark = rx.lastIndexOf(QRegularExpression(QStringLiteral("MARK .*")));
+    QVERIFY2(rx.mid(lastMark + 1) == (QStringList{"RX STO X", "RX STO Y", "RX POS"}), qPrintable(rx.mid(lastMark, 8).join(u'\n')));
+    QVERIFY(!sim.rxLines().contains(QStringLiteral("JOG +Z")));
+    QCOMPARE(dropped.size(), 0);
 }
 
 QTEST_MAIN(TestSerialLink)

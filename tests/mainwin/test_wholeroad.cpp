@@ -38,6 +38,7 @@ const Button kButtons[8] = {
     {"ZP_SW", "JOG +Z", "PIC ,,"}, {"ZM_SW", "JOG -Z", "PIC ,,-"},
     {"UP_SW", "JOG U", "PIC ,,,"}, {"UM_SW", "JOG -U", "PIC ,,,-"}};
 const char *const kLetters = "XYZU";
+const int kOutputRoomMs = MSComm::OutputRoomMs;
 
 bool waitFor(const std::function<bool()> &cond, int ms = kEventWaitMs)
 {
@@ -60,9 +61,15 @@ private slots:
     void ioWindowOnTwoAxisUnit();
     void stopAheadOfTheMonitor_data();
     void stopAheadOfTheMonitor();
+    void stopOwedUntilTheUnitReads_data();
+    void stopOwedUntilTheUnitReads();
+    void owedStopDroppedWithTheLine();
 
 private:
-    bool start(const QString &model, const QStringList &options = {});
+    bool start(const QString &model, const QStringList &options = {},
+               const QString &settings = QStringLiteral("9600,N,8,1"));
+    // Makes the unit read nothing and fills the line's output with markers.
+    bool fillOutput();
     std::optional<qint32> position(int axis) { return m_sim->position(QLatin1Char(kLetters[axis])); }
 
     std::unique_ptr<TestHome> m_home;
@@ -71,19 +78,33 @@ private:
     frmMain *m_w = nullptr;
 };
 
-bool TestWholeRoad::start(const QString &model, const QStringList &options)
+bool TestWholeRoad::start(const QString &model, const QStringList &options, const QString &settings)
 {
     m_home = std::make_unique<TestHome>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_sim = std::make_unique<UnitSim>(QStringList{QStringLiteral("--model"), model} + options);
     if (!m_sim->isReady())
         return false;
-    m_w = OpenMainWindow(model, QStringLiteral("9600,N,8,1"));
+    m_w = OpenMainWindow(model, settings);
     return m_w->MSComm1->PortOpen();
+}
+
+bool TestWholeRoad::fillOutput()
+{
+    MSComm::OutputRoomMs = 200;
+    m_sim->control(QStringLiteral("deaf on"));
+    if (!m_sim->sync())
+        return false;
+    const QString filler = QStringLiteral("~") + QString(98, u'f') + u'\r';
+    for (int i = 0; i < 1000; ++i)
+        if (m_w->MSComm1->Output(filler) != MSComm::NoError)
+            return m_w->MSComm1->PortOpen();
+    return false;
 }
 
 void TestWholeRoad::cleanup()
 {
+    MSComm::OutputRoomMs = kOutputRoomMs;
     delete IoWindow();
     delete m_w;
     m_w = nullptr;
@@ -412,6 +433,158 @@ void TestWholeRoad::stopAheadOfTheMonitor()
     }
     QCOMPARE(statusMost, 1);
     QCOMPARE(most, 1);
+}
+
+void TestWholeRoad::stopOwedUntilTheUnitReads_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("period");   // ScanTime, ms
+    QTest::addColumn<int>("road");     // index into kStopRoads
+    const struct {
+        const char *model;
+        int baud;
+        int period;
+        StopRoad road;
+    } rows[] = {
+        // The unit reads its backlog (what filled the output) at its pace
+        // first: the faster line keeps the other roads short.
+        {"4", 9600, 100, StopRoad::AxisStop},      {"4", 38400, 1, StopRoad::ScanJogRelease},
+        {"4", 38400, 0, StopRoad::HomeStop},       {"4", 38400, 100, StopRoad::ProgramPause},
+        {"2", 38400, 20, StopRoad::IndexPause},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%s-axis, %d bit/s, ScanTime %d, %s", r.model, r.baud, r.period, kStopRoads[int(r.road)].name)
+            << QString::fromLatin1(r.model) << r.baud << r.period << int(r.road);
+}
+
+// A unit that reads nothing fills the line's output. A stop pressed then is
+// owed, not dropped: the display says it was not sent for as long as it is
+// owed, across the monitor's ticks and a second press, and the unit gets it
+// once, as the first thing the program writes when it reads again; the
+// display then says it went late. A Continuous jog of another axis that
+// nobody stopped gets no stop from this.
+void TestWholeRoad::stopOwedUntilTheUnitReads()
+{
+    QFETCH(QString, model);
+    QFETCH(int, baud);
+    QFETCH(int, period);
+    QFETCH(int, road);
+    const StopRoadCase &stop = kStopRoads[road];
+    QVERIFY(start(model, {QStringLiteral("--pace"), QStringLiteral("--baud"), QString::number(baud)},
+                  QStringLiteral("%1,N,8,1").arg(baud)));
+    switch (stop.road) {
+    case StopRoad::HomeStop:
+        m_sim->control(QStringLiteral("pos X 9000000"));
+        break;
+    case StopRoad::ProgramPause:
+        m_sim->control(QStringLiteral("run X 0"));
+        break;
+    default:
+        break;
+    }
+    QVERIFY(m_sim->sync());
+    SetOption(m_w->Option2, true);
+    QTest::mouseClick(m_w->YP_SW, Qt::LeftButton);
+    QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +Y")));
+    PrepareStop(*m_w, stop.road);
+    switch (stop.road) {
+    case StopRoad::AxisStop:
+        QTest::mouseClick(m_w->XP_SW, Qt::LeftButton);
+        QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
+        break;
+    case StopRoad::ScanJogRelease:
+        QTest::mousePress(m_w->XP_SW, Qt::LeftButton);
+        QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
+        break;
+    case StopRoad::HomeStop:
+        m_w->HomeStarSW->click();
+        QVERIFY(m_sim->waitForRx([](const QString &l) { return l.startsWith(u"HOM X"); }));
+        break;
+    default:
+        break;
+    }
+    QVERIFY(m_sim->sync());
+    m_w->Timer1->setInterval(period);
+    if (period > 0)
+        m_w->Timer1->start();
+    int ticks = 0;
+    connect(m_w->Timer1, &Timer::timeout, m_w, [&ticks] { ++ticks; });
+    QVERIFY(fillOutput());
+
+    const bool drive = stop.road == StopRoad::ProgramPause || stop.road == StopRoad::IndexPause;
+    const QString what = stop.road == StopRoad::HomeStop ? QStringLiteral("Home search Stop for X")
+                         : drive                         ? QStringLiteral("Program/Index Stop for X")
+                                                         : QStringLiteral("X STOP");
+    const QString line = QString::fromLatin1(stop.line);
+    auto stillRunning = [&] {
+        switch (stop.road) {
+        case StopRoad::HomeStop: return m_w->motion().Running(0, Motion::Home);
+        case StopRoad::ProgramPause:
+        case StopRoad::IndexPause: return DriveFlags(*m_w, stop.road) == u"10";
+        default: return m_w->motion().Running(0, Motion::Jog);
+        }
+    };
+    if (stop.road == StopRoad::ScanJogRelease)
+        QTest::mouseRelease(m_w->XP_SW, Qt::LeftButton);
+    else
+        PressStop(*m_w, stop.road);
+    QVERIFY(m_w->MSComm1->PortOpen());
+    QVERIFY2(m_w->Label22->text().contains(StopNotSentText(what, true)), qPrintable(m_w->Label22->text()));
+    QVERIFY(stillRunning());
+    // The note stands across the monitor's ticks and a second press.
+    if (period > 0) {
+        const int from = ticks;
+        QVERIFY(waitFor([&] { return ticks >= from + 3; }));
+    }
+    PressStop(*m_w, stop.road);
+    QVERIFY2(m_w->Label22->text().contains(StopNotSentText(what, true)), qPrintable(m_w->Label22->text()));
+    QVERIFY(stillRunning());
+
+    m_sim->control(QStringLiteral("deaf off"));
+    QVERIFY(m_sim->waitForRx(line, kEventWaitMs * 6));
+    QVERIFY(waitFor([&] { return !m_w->Label22->text().contains(StopNotSentText(what, true)); }));
+    QVERIFY2(m_w->Label22->text().contains(StopWentLateText(what)), qPrintable(m_w->Label22->text()));
+    QVERIFY(!stillRunning());
+    QVERIFY(m_w->motion().Running(1, Motion::Jog));
+    m_w->Timer1->stop();
+    QVERIFY(m_sim->sync(kEventWaitMs * 3));
+    QVERIFY(m_w->MSComm1->PortOpen());
+
+    // On the wire: the markers the unit had not read, then the stop before
+    // anything written after the press; the stop once, Y's never.
+    const QStringList rx = m_sim->log().filter(QRegularExpression(QStringLiteral("^(RX|MARK) ")));
+    const qsizetype lastMark = rx.lastIndexOf(QRegularExpression(QStringLiteral("MARK .*")));
+    QVERIFY(lastMark >= 0);
+    QVERIFY2(rx.value(lastMark + 1) == QStringLiteral("RX ") + line, qPrintable(rx.mid(lastMark).join(u'\n')));
+    QCOMPARE(m_sim->rxLines().count(line), 1);
+    QVERIFY(!m_sim->rxLines().contains(QStringLiteral("STO Y")));
+}
+
+// The line hangs up while a stop is owed: the stop is dropped, and the box
+// that tells of the closed line says that it was not sent and that the axis
+// may still move.
+void TestWholeRoad::owedStopDroppedWithTheLine()
+{
+    QVERIFY(start(QStringLiteral("4"), {QStringLiteral("--pace"), QStringLiteral("--baud"), QStringLiteral("38400")},
+                  QStringLiteral("38400,N,8,1")));
+    SetOption(m_w->Option2, true);
+    QTest::mouseClick(m_w->XP_SW, Qt::LeftButton);
+    QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
+    QVERIFY(m_sim->sync());
+    QVERIFY(fillOutput());
+    m_w->X_STOP_SW->click();
+    QVERIFY(m_w->Label22->text().contains(StopNotSentText(QStringLiteral("X STOP"), true)));
+    m_sim->control(QStringLiteral("hangup"));
+    QVERIFY(waitFor([&] { return !m_dialogs->texts().isEmpty(); }));
+    QVERIFY(!m_w->MSComm1->PortOpen());
+    const QString told = m_dialogs->texts().constFirst();
+    QVERIFY2(told.contains(StopNotSentText(QStringLiteral("X STOP"), false)), qPrintable(told));
+    QVERIFY2(told.contains(MovingWhenLineWentText({0})), qPrintable(told));
+    QVERIFY(!m_w->Label22->text().contains(StopNotSentText(QStringLiteral("X STOP"), true)));
+    QVERIFY(m_w->Label22->text().contains(StopNotSentText(QStringLiteral("X STOP"), false)));
+    QVERIFY(m_w->motion().Running(0, Motion::Jog));
+    QVERIFY(!m_sim->rxLines().contains(QStringLiteral("STO X")));
 }
 
 QTEST_MAIN(TestWholeRoad)
