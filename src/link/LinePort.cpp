@@ -24,11 +24,16 @@ MSComm *LinePort()
     return lineLink ? &lineLink->port() : nullptr;
 }
 
+QString PortNotOpenText()
+{
+    return QStringLiteral("The port is not open.");
+}
+
 bool PortOpenOrTell()
 {
     MSComm *port = LinePort();
     if (!port || !port->PortOpen()) {
-        MsgBox(QStringLiteral("The port is not open."), MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"),
+        MsgBox(PortNotOpenText(), MsgButtons::Ok, QStringLiteral("ZT260A/ZT460A"),
                MsgIcon::Information);
         return false;
     }

@@ -38,8 +38,12 @@ std::optional<int> asInt(std::optional<uint32_t> v)
 UnitLink::UnitLink(MSComm &port, QObject *parent)
     // A reply later than twice the time any exchange waits for one is not
     // coming.
-    : QObject(parent), StatusLostAfterMs(2 * kReplyTimeoutMs), m_port(port)
+    : QObject(parent), StatusLostAfterMs(2 * kReplyTimeoutMs), m_port(port), m_modelAsk(new QTimer(this))
 {
+    // Looked at often enough that a lost query is followed up soon after
+    // it counts as lost; what goes out stays one query at a time.
+    m_modelAsk->setInterval(100);
+    connect(m_modelAsk, &QTimer::timeout, this, &UnitLink::askModelWhenDue);
     // A new line: nothing is known against its unit yet.
     SetLineUnitRefusal({});
     m_clock.start();
@@ -61,8 +65,10 @@ void UnitLink::DiscardCollectedLine()
     // The reply to what the poll awaits may have been among what was thrown
     // away; if it was still to come, it comes within the longest reply's time.
     const qint64 lostAt = m_clock.elapsed() + DiscardedReplyLostAfterMs();
-    for (Awaited &a : m_pollAwaited)
+    for (Awaited &a : m_pollAwaited) {
         a.lostAt = qMin(a.lostAt, lostAt);
+        a.inputDropped = true;
+    }
 }
 
 int UnitLink::DiscardedReplyLostAfterMs() const
@@ -76,8 +82,15 @@ int UnitLink::DiscardedReplyLostAfterMs() const
 bool UnitLink::PollMayAsk()
 {
     const qint64 now = m_clock.elapsed();
-    while (!m_pollAwaited.empty() && now >= m_pollAwaited.front().lostAt)
+    bool modelLost = false;
+    while (!m_pollAwaited.empty() && now >= m_pollAwaited.front().lostAt) {
+        // A reply thrown away with the input tells nothing of the unit.
+        const Awaited &lost = m_pollAwaited.front();
+        modelLost = modelLost || (lost.heads == ModelReplyHeads() && !lost.inputDropped);
         m_pollAwaited.pop_front();
+    }
+    if (modelLost)
+        emit ModelUnanswered();
     return m_pollAwaited.empty();
 }
 
@@ -86,7 +99,7 @@ bool UnitLink::PollAsk(const UnitQuery &query, const QStringList &answeredBy)
     if (!SendQuery(query))
         return false;
     m_pollAwaited.push_back({answeredBy.isEmpty() ? QStringList{query.command.left(3)} : answeredBy,
-                             m_clock.elapsed() + StatusLostAfterMs});
+                             m_clock.elapsed() + StatusLostAfterMs, false});
     return true;
 }
 
@@ -115,6 +128,19 @@ void UnitLink::AskUnitModel()
 {
     setLineUnit(std::nullopt, UnitNotToldText(m_port.CommPort()));
     PollAsk(ModelQuery(), ModelReplyHeads());
+    m_modelAsk->start();
+}
+
+void UnitLink::askModelWhenDue()
+{
+    // Once the unit has told its model the monitor poll asks it as it polls.
+    if (!m_port.PortOpen() || LineUnitRefusal() != UnitNotToldText(m_port.CommPort())) {
+        m_modelAsk->stop();
+        return;
+    }
+    // A hold on the line waits for its own replies: nothing comes between.
+    if (!LineHeld() && PollMayAsk())
+        PollAsk(ModelQuery(), ModelReplyHeads());
 }
 
 QString UnitLink::OtherUnitNote() const

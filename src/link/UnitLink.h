@@ -29,6 +29,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -84,7 +85,11 @@ public:
     // a unit of the right one answers.
     void KeepUnitModel() { m_modelKept = true; }
     // A port opened again: its unit has not told its model yet. Asks it
-    // (ModelQuery) at once; the poll asks again until it answers.
+    // (ModelQuery) at once, and again whenever the last query is taken as
+    // lost until it answers, whether the monitor polls or not (it may be
+    // off, or the I/O window may hold its poll): the refusal for a model not
+    // told lasts only as long as that. The monitor poll asks too, as often
+    // as it polls, so that a unit of the other model is asked on.
     void AskUnitModel();
     // The version queries of both models in one write ("VER", "VAR"): each
     // unit answers its own.
@@ -157,8 +162,12 @@ signals:
     // The I/O ports (INP): outputs and inputs, nothing where they did not convert.
     void IoPortsReported(std::optional<int> outputs, std::optional<int> inputs);
     void RunningRegisterReported(int axis, int reg);
+    // A version query went unanswered until it was taken as lost: the unit
+    // on the line does not answer.
+    void ModelUnanswered();
 
 private:
+    void askModelWhenDue();
     void OnComm();
     void pollAnswered(const QString &head);
     void weighVersion(const QString &line);
@@ -167,10 +176,12 @@ private:
     struct Awaited {
         QStringList heads;
         qint64 lostAt;
+        bool inputDropped = false;   // its reply may have been thrown away
     };
 
     MSComm &m_port;
     std::deque<Awaited> m_pollAwaited;   // oldest first
+    QTimer *m_modelAsk;                  // asks the model again while it is not known
     bool m_modelKept = false;
     std::optional<UnitKind> m_otherUnit;   // the unit of the other model on the line
     LineAssembler m_assembler;

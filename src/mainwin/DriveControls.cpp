@@ -233,12 +233,26 @@ void frmMain::PrgStop_Click()
             if (wasPaused)
                 paused.push_back({a, index});
         };
+        // A unit not known to be of the program's model is not monitored:
+        // any ticked drive of the chosen kind may run on it, started at the
+        // unit. It gets its pause; the program keeps no record of a drive
+        // it did not start, so its own Run stays as it was.
+        const bool unitUnknown = !LineUnitRefusal().isEmpty();
+        auto pauseUnknown = [&](int a, const char *mnemonic) {
+            if (!WriteStop({AxisCommand(mnemonic, a)}) && !notSent.contains(AxisLetter(a)))
+                notSent << AxisLetter(a);
+        };
         for (int a = 0; a < axisCount; ++a) {
             const bool stepped = m_steppedSincePause[size_t(a)];
+            const bool tick = ticked(prgAxisBox(a));
             if (reachProgram[size_t(a)] && (ProgramActive[a] == 1 || ProgramUnreported[a] == 1 || stepped))
                 pause(a, "PST", ProgramPaused[a], false, stepped);
+            else if (unitUnknown && tick && Option13->isChecked())
+                pauseUnknown(a, "PST");
             if (reachIndex[size_t(a)] && IndexActive[a] == 1)
                 pause(a, "IST", IndexPaused[a], true, false);
+            else if (unitUnknown && tick && Option12->isChecked())
+                pauseUnknown(a, "IST");
         }
     }
     if (!notSent.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "link/LineExchange.h"
 #include "link/LineOwner.h"
+#include "link/LinePort.h"
 #include "link/UnitLink.h"
 #include "mainwin/MotionLedger.h"
 #include "params/ParamExchange.h"
@@ -50,6 +51,7 @@ QString ErrorMessageText(LineTrouble trouble, const QString &unitMessage, const 
     case LineTrouble::None: break;
     case LineTrouble::NoReply: lines << QStringLiteral("No reply from the unit."); break;
     case LineTrouble::Closed: lines << LineClosedMessage(); break;
+    case LineTrouble::NotOpen: lines << PortNotOpenText(); break;
     }
     for (const QString &text : lineNotes)
         if (!text.isEmpty())
@@ -149,7 +151,7 @@ QList<QStringList> ErrorMessageParts()
         for (int16_t status : {0x01, 0x02, 0x80})
             conditions << UnitConditionText(status, axis);
     QStringList troubles;
-    for (LineTrouble trouble : {LineTrouble::None, LineTrouble::NoReply, LineTrouble::Closed})
+    for (LineTrouble trouble : {LineTrouble::None, LineTrouble::NoReply, LineTrouble::Closed, LineTrouble::NotOpen})
         troubles << ErrorMessageText(trouble, {}, {}, {});
     // What may still move when the line went: one axis, or all four.
     const QStringList moving{QString(), MovingWhenLineWentText({0}), MovingWhenLineWentText({0, 1, 2, 3})};

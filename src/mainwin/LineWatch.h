@@ -33,7 +33,8 @@ private:
     std::optional<qint64> m_lastPoll;
 };
 
-enum class LineTrouble { None, NoReply, Closed };
+// NotOpen: the port chosen last did not open, so no line is open at all.
+enum class LineTrouble { None, NoReply, Closed, NotOpen };
 
 // The display's text: the line's trouble first, then the notes on the line
 // and the monitor (a unit of the other model, the monitor off), then what may

@@ -2,6 +2,7 @@
 // working windows.
 
 #include "datafile/frmFile.h"
+#include "mainwin/ManualSend.h"
 #include "mainwin/SmallDialogs.h"
 #include "mainwin/frmMain.h"
 #include "link/LineOwner.h"
@@ -15,6 +16,7 @@
 #include "program/frmPrgEdit.h"
 #include "program/frmPrgEdit2.h"
 #include "shared/NumberText.h"
+#include "shared/RefusalText.h"
 #include "shared/Shared.h"
 #include "shared/UnitKind.h"
 
@@ -87,6 +89,9 @@ void frmMain::mnuComItem_Click(int Index)
         StopAllStarted();
         MSComm1->setPortOpen(false);
     }
+    // What the displays show was said by the unit on the old line: last
+    // known, until a unit of the program's model answers on the new one.
+    showLastKnown(true);
     int error = MSComm1->setCommPort(Index + 1);
     if (error == 0) {
         mnuComItem[Index]->setChecked(true);
@@ -107,6 +112,8 @@ void frmMain::mnuComItem_Click(int Index)
     const QString detail = MSComm1->FailureDetail();
     const QString text = worded ? PortErrorText(error, detail)
                                 : QStringLiteral("Error No.") + SignedForm(error) + QStringLiteral(". \n") + detail;
+    // No port is open now: the display says so until one opens.
+    SetLineTrouble(LineTrouble::NotOpen);
     MsgBox(text, MsgButtons::Ok, QStringLiteral("Error Message"));
 }
 
@@ -138,17 +145,33 @@ void frmMain::mnuOptionItem_Click(int Index)
     // before it opens.
     if (!MayWaitOrTell())
         return;
-    MonitorHold monitor;
-    const QString answer = InputBox(QStringLiteral(" Monitoring Period (msec) "), QStringLiteral(" ZT260A/ZT460A"),
-                                    QString::number(Timer1->interval()));
-    if (!answer.isEmpty()) {
-        // A period the timer cannot take leaves the period as it was.
-        const double v = RoundHalfEven(LeadingNumber(answer));
-        if (v >= 0 && v <= 65535)
-            Timer1->setInterval(int(v));
+    QString refused;
+    {
+        MonitorHold monitor;
+        const QString answer = InputBox(QStringLiteral(" Monitoring Period (msec) "),
+                                        QStringLiteral(" ZT260A/ZT460A"), QString::number(Timer1->interval()));
+        if (!answer.isEmpty()) {
+            // A period the timer cannot take leaves the period as it was.
+            const double v = RoundHalfEven(LeadingNumber(answer));
+            if (v >= 0 && v <= 65535)
+                Timer1->setInterval(int(v));
+            else
+                refused = ScanTimeRefusedText(answer, Timer1->interval());
+        }
+        // Back on at the end of the hold, as the operator expects after
+        // setting a period.
     }
-    // Back on at the end of the hold, as the operator expects after setting
-    // a period.
+    // Told with the monitor polling again: the box holds nothing up.
+    if (!refused.isEmpty())
+        MsgBox(refused, MsgButtons::Ok, QStringLiteral(" ZT260A/ZT460A"), MsgIcon::Exclamation);
+}
+
+QString ScanTimeRefusedText(const QString &answer, int periodMs)
+{
+    return WithReason(ValueRefused(), QStringLiteral("The monitoring period takes 0 to 65535 ms, not \"%1\": "
+                                                     "it stays %2 ms.")
+                                          .arg(answer)
+                                          .arg(periodMs));
 }
 
 void frmMain::mnuhelpItem_Click(int Index)

@@ -19,6 +19,12 @@ void frmMain::connectLink()
     connect(Link, &UnitLink::PositionsReported, this, &frmMain::ShowPositions);
     connect(Link, &UnitLink::VersionReported, this, [this] { UnitAnswered = 1; });
     connect(Link, &UnitLink::LineUnitChanged, this, &frmMain::LineUnitChanged);
+    // The unit did not answer its version query: said as a silent monitored
+    // unit is, also while the monitor is off.
+    connect(Link, &UnitLink::ModelUnanswered, this, [this] {
+        if (m_lineTrouble == LineTrouble::None)
+            SetLineTrouble(LineTrouble::NoReply);
+    });
     connect(Link, &UnitLink::StatusReported, this, &frmMain::EvaluateStatus);
     connect(Link, &UnitLink::AxisOutputsReported, this, &frmMain::ShowAxisOutputs);
     connect(Link, &UnitLink::IoPortsReported, this, &frmMain::ShowIoPorts);
@@ -28,7 +34,10 @@ void frmMain::connectLink()
 void frmMain::UnitReplied()
 {
     m_silence.replied();
-    showLastKnown(false);
+    // The displays follow only a unit of the program's model: until one has
+    // answered on this line they show what the last one said.
+    if (LineUnitRefusal().isEmpty())
+        showLastKnown(false);
     if (m_lineTrouble == LineTrouble::NoReply)
         SetLineTrouble(LineTrouble::None);
 }
@@ -57,7 +66,8 @@ void frmMain::LineUnitChanged()
 
 void frmMain::LineClosedUnder()
 {
-    if (m_lineTrouble == LineTrouble::Closed)
+    // Told once; a port that never opened did not close under the program.
+    if (m_lineTrouble == LineTrouble::Closed || m_lineTrouble == LineTrouble::NotOpen)
         return;
     m_silence.idle();
     SetLineTrouble(LineTrouble::Closed);

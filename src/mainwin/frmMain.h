@@ -507,5 +507,9 @@ private:
 // given.
 QString PortErrorText(int number, const QString &detail = {});
 
+// Option > ScanTime refusing `answer`, a period outside what the monitor
+// timer takes; the period stays `periodMs`.
+QString ScanTimeRefusedText(const QString &answer, int periodMs);
+
 // The main window in use, or nullptr before it is created.
 frmMain *MainWindow();

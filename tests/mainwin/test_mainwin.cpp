@@ -421,28 +421,51 @@ void TestMainWin::scanTime_data()
 {
     QTest::addColumn<QVariant>("answer");   // invalid: Cancel
     QTest::addColumn<int>("period");
-    QTest::newRow("500") << QVariant("500") << 500;
-    QTest::newRow("cancel") << QVariant() << 300;
-    QTest::newRow("250.6") << QVariant("250.6") << 251;
-    QTest::newRow("no number") << QVariant("abc") << 0;
-    QTest::newRow("fast") << QVariant("fast") << 0;
-    QTest::newRow("0") << QVariant("0") << 0;
-    QTest::newRow("1") << QVariant("1") << 1;
-    QTest::newRow("too long") << QVariant("70000") << 300;
-    QTest::newRow("negative") << QVariant("-5") << 300;
+    QTest::addColumn<bool>("refused");      // told, the period kept
+    QTest::newRow("500") << QVariant("500") << 500 << false;
+    QTest::newRow("cancel") << QVariant() << 300 << false;
+    QTest::newRow("250.6") << QVariant("250.6") << 251 << false;
+    QTest::newRow("2.5 to the even 2") << QVariant("2.5") << 2 << false;
+    QTest::newRow("no number") << QVariant("abc") << 0 << false;
+    QTest::newRow("fast") << QVariant("fast") << 0 << false;
+    QTest::newRow("0") << QVariant("0") << 0 << false;
+    QTest::newRow("-0.4 rounds to 0") << QVariant("-0.4") << 0 << false;
+    QTest::newRow("1") << QVariant("1") << 1 << false;
+    QTest::newRow("longest") << QVariant("65535") << 65535 << false;
+    QTest::newRow("65535.5 rounds past the longest") << QVariant("65535.5") << 300 << true;
+    QTest::newRow("too long") << QVariant("70000") << 300 << true;
+    QTest::newRow("eleven digits") << QVariant("99999999999") << 300 << true;
+    QTest::newRow("negative") << QVariant("-5") << 300 << true;
+    QTest::newRow("-0.6 rounds to -1") << QVariant("-0.6") << 300 << true;
 }
 
 void TestMainWin::scanTime()
 {
     QFETCH(QVariant, answer);
     QFETCH(int, period);
+    QFETCH(bool, refused);
     m_dialogs->answerInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
     m_main->Timer1->stop();
+    // The refusal is told with the monitor polling again: the box holds
+    // nothing up.
+    bool pollingAtTheBox = false;
+    m_dialogs->onShow = [&](const QString &) { pollingAtTheBox = m_main->Timer1->isActive(); };
     m_main->mnuOptionItem_Click(0);
+    m_dialogs->onShow = nullptr;
     QCOMPARE(m_dialogs->shown()[0].text, QStringLiteral(" Monitoring Period (msec) "));
     QCOMPARE(m_dialogs->shown()[0].title, QStringLiteral(" ZT260A/ZT460A"));
     QCOMPARE(m_main->Timer1->interval(), period);
     QVERIFY(m_main->Timer1->isActive());
+    if (refused) {
+        QCOMPARE(m_dialogs->shown().size(), 2);
+        QCOMPARE(m_dialogs->shown()[1].text,
+                 QStringLiteral("Value can't configure it.\nThe monitoring period takes 0 to 65535 ms, not \"%1\": "
+                                "it stays 300 ms.")
+                     .arg(answer.toString()));
+        QVERIFY(pollingAtTheBox);
+    } else {
+        QCOMPARE(m_dialogs->shown().size(), 1);
+    }
     // A period of 0 stops the monitor: told at once, and for as long as it
     // lasts; a period above 0 takes the note away.
     QCOMPARE(m_main->Label22->text().contains(MonitorOffText()), period == 0);
