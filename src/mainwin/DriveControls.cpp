@@ -239,7 +239,8 @@ void frmMain::PrgStop_Click()
         // it did not start, so its own Run stays as it was.
         const bool unitUnknown = !LineUnitRefusal().isEmpty();
         auto pauseUnknown = [&](int a, const char *mnemonic) {
-            if (!WriteStop({AxisCommand(mnemonic, a)}) && !notSent.contains(AxisLetter(a)))
+            const QString what = StopName(kDriveStopName, {AxisLetter(a)});
+            if (WriteStop(what, {AxisCommand(mnemonic, a)}) == StopSent::Not && !notSent.contains(AxisLetter(a)))
                 notSent << AxisLetter(a);
         };
         for (int a = 0; a < axisCount; ++a) {

@@ -64,6 +64,7 @@ private slots:
     void stopOwedUntilTheUnitReads_data();
     void stopOwedUntilTheUnitReads();
     void owedStopDroppedWithTheLine();
+    void owedStopToldPastAPortChange();
 
 private:
     bool start(const QString &model, const QStringList &options = {},
@@ -585,6 +586,35 @@ void TestWholeRoad::owedStopDroppedWithTheLine()
     QVERIFY(m_w->Label22->text().contains(StopNotSentText(QStringLiteral("X STOP"), false)));
     QVERIFY(m_w->motion().Running(0, Motion::Jog));
     QVERIFY(!m_sim->rxLines().contains(QStringLiteral("STO X")));
+}
+
+// Com > Port closes a line whose unit reads nothing with a stop still owed:
+// the stop is lost with the old line, and the display says so after the new
+// port has opened, not only for the moment between.
+void TestWholeRoad::owedStopToldPastAPortChange()
+{
+    QVERIFY(start(QStringLiteral("4"), {QStringLiteral("--pace"), QStringLiteral("--baud"), QStringLiteral("38400")},
+                  QStringLiteral("38400,N,8,1")));
+    UnitSim next({QStringLiteral("--model"), QStringLiteral("4"), QStringLiteral("--pace"), QStringLiteral("--baud"),
+                  QStringLiteral("38400")},
+                 2);
+    QVERIFY(next.isReady());
+    SetOption(m_w->Option2, true);
+    QTest::mouseClick(m_w->XP_SW, Qt::LeftButton);
+    QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
+    QVERIFY(m_sim->sync());
+    QVERIFY(fillOutput());
+    m_w->X_STOP_SW->click();
+    QVERIFY(m_w->Label22->text().contains(StopNotSentText(QStringLiteral("X STOP"), true)));
+    m_w->mnuComItem_Click(1);
+    QVERIFY(m_w->MSComm1->PortOpen());
+    const QString shown = m_w->Label22->text();
+    QVERIFY2(shown.contains(StopNotSentText(QStringLiteral("X STOP"), false)), qPrintable(shown));
+    QVERIFY2(shown.contains(MovingWhenLineWentText({0})), qPrintable(shown));
+    QVERIFY(!m_sim->rxLines().contains(QStringLiteral("STO X")));
+    // Nothing of it reaches the unit on the new line.
+    QVERIFY(next.sync());
+    QVERIFY(!next.rxLines().contains(QStringLiteral("STO X")));
 }
 
 QTEST_MAIN(TestWholeRoad)
