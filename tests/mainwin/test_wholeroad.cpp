@@ -71,6 +71,9 @@ private:
                const QString &settings = QStringLiteral("9600,N,8,1"));
     // Makes the unit read nothing and fills the line's output with markers.
     bool fillOutput();
+    // Sets X moving as the stop of the road stops it (the drives are set
+    // up by the cases themselves); true once the unit has it.
+    bool startMotionFor(StopRoad road);
     std::optional<qint32> position(int axis) { return m_sim->position(QLatin1Char(kLetters[axis])); }
 
     std::unique_ptr<TestHome> m_home;
@@ -101,6 +104,23 @@ bool TestWholeRoad::fillOutput()
         if (m_w->MSComm1->Output(filler) != MSComm::NoError)
             return m_w->MSComm1->PortOpen();
     return false;
+}
+
+bool TestWholeRoad::startMotionFor(StopRoad road)
+{
+    switch (road) {
+    case StopRoad::AxisStop:
+        QTest::mouseClick(m_w->XP_SW, Qt::LeftButton);
+        return m_sim->waitForRx(QStringLiteral("JOG +X"));
+    case StopRoad::ScanJogRelease:
+        QTest::mousePress(m_w->XP_SW, Qt::LeftButton);
+        return m_sim->waitForRx(QStringLiteral("JOG +X"));
+    case StopRoad::HomeStop:
+        m_w->HomeStarSW->click();
+        return m_sim->waitForRx([](const QString &l) { return l.startsWith(u"HOM X"); });
+    default:
+        return true;
+    }
 }
 
 void TestWholeRoad::cleanup()
@@ -363,22 +383,7 @@ void TestWholeRoad::stopAheadOfTheMonitor()
     PrepareStop(*m_w, stop.road);
     m_w->Timer1->setInterval(period);
     m_w->Timer1->start();
-    switch (stop.road) {
-    case StopRoad::AxisStop:
-        QTest::mouseClick(m_w->XP_SW, Qt::LeftButton);
-        QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
-        break;
-    case StopRoad::ScanJogRelease:
-        QTest::mousePress(m_w->XP_SW, Qt::LeftButton);
-        QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
-        break;
-    case StopRoad::HomeStop:
-        m_w->HomeStarSW->click();
-        QVERIFY(m_sim->waitForRx([](const QString &l) { return l.startsWith(u"HOM X"); }));
-        break;
-    default:
-        break;
-    }
+    QVERIFY(startMotionFor(stop.road));
 
     // The monitor runs until the unit has had 60 of its queries: more than
     // enough for a pile to form at these periods.
@@ -489,22 +494,7 @@ void TestWholeRoad::stopOwedUntilTheUnitReads()
     QTest::mouseClick(m_w->YP_SW, Qt::LeftButton);
     QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +Y")));
     PrepareStop(*m_w, stop.road);
-    switch (stop.road) {
-    case StopRoad::AxisStop:
-        QTest::mouseClick(m_w->XP_SW, Qt::LeftButton);
-        QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
-        break;
-    case StopRoad::ScanJogRelease:
-        QTest::mousePress(m_w->XP_SW, Qt::LeftButton);
-        QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +X")));
-        break;
-    case StopRoad::HomeStop:
-        m_w->HomeStarSW->click();
-        QVERIFY(m_sim->waitForRx([](const QString &l) { return l.startsWith(u"HOM X"); }));
-        break;
-    default:
-        break;
-    }
+    QVERIFY(startMotionFor(stop.road));
     QVERIFY(m_sim->sync());
     m_w->Timer1->setInterval(period);
     if (period > 0)
