@@ -79,6 +79,11 @@ QString StopNotSentText(const QString &what, bool portOpen)
                             : QStringLiteral(" was not sent: the port is not open."));
 }
 
+QString StopLostWithTheLineText(const QString &what)
+{
+    return what + QStringLiteral(" was not sent: Com > Port closed the line before the unit read it.");
+}
+
 QString StopWentLateText(const QString &what)
 {
     return what + QStringLiteral(" went out late, when the unit read again.");

@@ -73,6 +73,8 @@ QString StopName(const QString &control, const QStringList &axes);
 // The display's note for a stop the line did not take: `what` (StopName, or
 // "X STOP") and why, the port closed or the write refused.
 QString StopNotSentText(const QString &what, bool portOpen);
+// A stop owed on a line that Com > Port closed before the unit read it.
+QString StopLostWithTheLineText(const QString &what);
 // The note once a stop the line kept (the unit read nothing) has gone out.
 QString StopWentLateText(const QString &what);
 

@@ -306,9 +306,12 @@ void frmMain::OwedStopsDropped(const QStringList &texts)
             ++i;
             continue;
         }
-        const QString line = StopNotSentText(m_stopsOwedByLine.takeAt(i).what, false);
-        if (!lines.contains(line))
+        const QString what = m_stopsOwedByLine.takeAt(i).what;
+        const QString line = StopNotSentText(what, false);
+        if (!lines.contains(line)) {
             lines << line;
+            m_stopsDroppedWhat << what;
+        }
     }
     if (lines.isEmpty())
         return;

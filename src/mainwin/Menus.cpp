@@ -90,10 +90,8 @@ void frmMain::mnuComItem_Click(int Index)
         MSComm1->setPortOpen(false);
     }
     // Stops the old line never took are told past the new port's opening,
-    // with what they leave moving out of reach.
-    const QString dropped = m_stopsDropped.isEmpty()
-                                ? QString()
-                                : m_stopsDropped + u'\n' + MovingWhenLineWentText(AxesThatMayMove());
+    // for as long as what they were to stop may still move.
+    const StopsLost lost{m_stopsDroppedWhat, m_stopsDroppedWhat.isEmpty() ? QList<int>() : AxesThatMayMove()};
     // What the displays show was said by the unit on the old line: last
     // known, until a unit of the program's model answers on the new one.
     showLastKnown(true);
@@ -107,8 +105,8 @@ void frmMain::mnuComItem_Click(int Index)
         // The unit there may not be the one the program runs for: it is
         // asked, and gets nothing else until it has answered as that model.
         ClearErrorMessage();
-        if (!dropped.isEmpty()) {
-            m_lineRefusal = dropped;
+        if (!lost.whats.isEmpty()) {
+            m_stopsLost = lost;
             showErrorMessage();
         }
         Link->AskUnitModel();

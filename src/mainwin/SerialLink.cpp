@@ -80,6 +80,7 @@ void frmMain::LineClosedUnder()
     QString text = LineClosedMessage(MSComm1->FailureDetail());
     if (!m_stopsDropped.isEmpty())
         text += u'\n' + std::exchange(m_stopsDropped, {});
+    m_stopsDroppedWhat.clear();
     if (!m_movingWhenLost.isEmpty())
         text += u'\n' + m_movingWhenLost;
     QTimer::singleShot(0, this, [text] { MsgBox(text, MsgButtons::Ok, QStringLiteral("Error Message")); });

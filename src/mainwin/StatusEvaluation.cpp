@@ -90,6 +90,28 @@ void frmMain::SeeTwoAxisDrivesEnd(std::optional<int32_t> port)
     }
 }
 
+QStringList frmMain::stopsLostNotes()
+{
+    QList<int> still;
+    if (!m_stopsLost.whats.isEmpty()) {
+        const QList<int> moving = AxesThatMayMove();
+        for (int a : std::as_const(m_stopsLost.axes))
+            if (moving.contains(a))
+                still << a;
+    }
+    if (still.isEmpty()) {
+        m_stopsLost = {};
+        return {};
+    }
+    QStringList notes;
+    for (const QString &what : std::as_const(m_stopsLost.whats))
+        notes << StopLostWithTheLineText(what);
+    // Said once: a line in trouble names what may move itself.
+    if (m_movingWhenLost.isEmpty())
+        notes << MovingWhenLineWentText(still);
+    return notes;
+}
+
 void frmMain::showErrorMessage()
 {
     // A period of 0 stops the monitor: said for as long as it is so, since
@@ -99,8 +121,9 @@ void frmMain::showErrorMessage()
     QString refusal = m_lineRefusal;
     if (refusal.isEmpty() && m_nothingStoppedIn != StopFrame::None)
         refusal = m_nothingStoppedIn == StopFrame::Home ? kNoHomeSearchStopped : kNoDriveStopped;
-    // A stop the line owes stands above, until it has gone out.
-    QStringList stops = stopNotes();
+    // A stop the line owes stands above, until it has gone out; one lost
+    // with the old line, while what it was to stop may still move.
+    QStringList stops = stopNotes() + stopsLostNotes();
     if (!refusal.isEmpty() && !stops.contains(refusal))
         stops << refusal;
     refusal = stops.join(u'\n');
@@ -166,6 +189,7 @@ void frmMain::ClearErrorMessage()
     m_lineRefusalUnit.clear();
     m_stopsWentLate.clear();
     m_stopsDropped.clear();
+    m_stopsDroppedWhat.clear();
     m_nothingStoppedIn = StopFrame::None;
     SetLineTrouble(LineTrouble::None);
 }

@@ -423,7 +423,15 @@ private:
     };
     QList<StopOwedByLine> m_stopsOwedByLine;
     QStringList m_stopsWentLate;   // the stops that went out late, told until the line is used again
+    QStringList stopsLostNotes();
     QString m_stopsDropped;        // owed stops the closing port dropped, for its box
+    QStringList m_stopsDroppedWhat;   // their names ("X STOP")
+    // Stops Com > Port dropped with the old line, told for as long as what
+    // they were to stop may still move.
+    struct StopsLost {
+        QStringList whats;
+        QList<int> axes;
+    } m_stopsLost;
     void OwedStopWent(const QString &text);
     void OwedStopsDropped(const QStringList &texts);
     // The display's lines for the owed stops and for those that went late.

@@ -596,15 +596,24 @@ void TestWholeRoad::owedStopToldPastAPortChange()
     QVERIFY(fillOutput());
     m_w->X_STOP_SW->click();
     QVERIFY(m_w->Label22->text().contains(StopNotSentText(QStringLiteral("X STOP"), true)));
+    m_w->Timer1->setInterval(100);
+    m_w->Timer1->start();
     m_w->mnuComItem_Click(1);
     QVERIFY(m_w->MSComm1->PortOpen());
-    const QString shown = m_w->Label22->text();
-    QVERIFY2(shown.contains(StopNotSentText(QStringLiteral("X STOP"), false)), qPrintable(shown));
-    QVERIFY2(shown.contains(MovingWhenLineWentText({0})), qPrintable(shown));
+    const QString lost = StopLostWithTheLineText(QStringLiteral("X STOP")) + u'\n' + MovingWhenLineWentText({0});
+    QVERIFY2(m_w->Label22->text().contains(lost), qPrintable(m_w->Label22->text()));
     QVERIFY(!m_sim->rxLines().contains(QStringLiteral("STO X")));
-    // Nothing of it reaches the unit on the new line.
-    QVERIFY(next.sync());
+    // It stands while the unit on the new line answers and the monitor
+    // polls: X may still run on the old one.
+    QVERIFY(waitFor([&] { return !m_w->DisplaysLastKnown(); }));
+    QVERIFY(next.waitForRx(QStringLiteral("POS")));
+    QVERIFY(next.waitForTx([](const QString &l) { return l.startsWith(u"POS "); }));
+    QVERIFY2(m_w->Label22->text() == lost, qPrintable(m_w->Label22->text()));
     QVERIFY(!next.rxLines().contains(QStringLiteral("STO X")));
+    // A stop of X that goes out ends it.
+    m_w->X_STOP_SW->click();
+    QVERIFY(next.waitForRx(QStringLiteral("STO X")));
+    QVERIFY(waitFor([&] { return !m_w->Label22->text().contains(lost); }));
 }
 
 QTEST_MAIN(TestWholeRoad)
