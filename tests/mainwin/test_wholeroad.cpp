@@ -74,6 +74,9 @@ private:
     // Sets X moving as the stop of the road stops it (the drives are set
     // up by the cases themselves); true once the unit has it.
     bool startMotionFor(StopRoad road);
+    // What the stop of the road stops, on the unit: a home search from far
+    // off, a program drive the unit keeps running; true once it has it.
+    bool prepareUnitFor(StopRoad road);
     std::optional<qint32> position(int axis) { return m_sim->position(QLatin1Char(kLetters[axis])); }
 
     std::unique_ptr<TestHome> m_home;
@@ -104,6 +107,15 @@ bool TestWholeRoad::fillOutput()
         if (m_w->MSComm1->Output(filler) != MSComm::NoError)
             return m_w->MSComm1->PortOpen();
     return false;
+}
+
+bool TestWholeRoad::prepareUnitFor(StopRoad road)
+{
+    if (road == StopRoad::HomeStop)
+        m_sim->control(QStringLiteral("pos X 9000000"));
+    else if (road == StopRoad::ProgramPause)
+        m_sim->control(QStringLiteral("run X 0"));
+    return m_sim->sync();
 }
 
 bool TestWholeRoad::startMotionFor(StopRoad road)
@@ -369,17 +381,7 @@ void TestWholeRoad::stopAheadOfTheMonitor()
     QVERIFY(start(model, {QStringLiteral("--pace")}));
     // What moves: a jog, a home search from far off, a program drive the
     // unit keeps running.
-    switch (stop.road) {
-    case StopRoad::HomeStop:
-        m_sim->control(QStringLiteral("pos X 9000000"));
-        break;
-    case StopRoad::ProgramPause:
-        m_sim->control(QStringLiteral("run X 0"));
-        break;
-    default:
-        break;
-    }
-    QVERIFY(m_sim->sync());
+    QVERIFY(prepareUnitFor(stop.road));
     PrepareStop(*m_w, stop.road);
     m_w->Timer1->setInterval(period);
     m_w->Timer1->start();
@@ -479,17 +481,7 @@ void TestWholeRoad::stopOwedUntilTheUnitReads()
     const StopRoadCase &stop = kStopRoads[road];
     QVERIFY(start(model, {QStringLiteral("--pace"), QStringLiteral("--baud"), QString::number(baud)},
                   QStringLiteral("%1,N,8,1").arg(baud)));
-    switch (stop.road) {
-    case StopRoad::HomeStop:
-        m_sim->control(QStringLiteral("pos X 9000000"));
-        break;
-    case StopRoad::ProgramPause:
-        m_sim->control(QStringLiteral("run X 0"));
-        break;
-    default:
-        break;
-    }
-    QVERIFY(m_sim->sync());
+    QVERIFY(prepareUnitFor(stop.road));
     SetOption(m_w->Option2, true);
     QTest::mouseClick(m_w->YP_SW, Qt::LeftButton);
     QVERIFY(m_sim->waitForRx(QStringLiteral("JOG +Y")));
