@@ -83,8 +83,7 @@ void frmMain::PrgStart_Click()
                 if (ProgramPaused[a] != 0) {
                     MSComm1->Output(AxisCommand("PRS", a));
                     ProgramPaused[a] = 0;
-                    m_statusAskedAtRun[size_t(a)] = Link->StatusAsked();
-                    m_runSeenLit[size_t(a)] = false;
+                    RunWritten(a);
                 } else {
                     MSComm1->Output(startCommand("PRG", a, RegNo));
                     ProgramStartWritten(a);
@@ -136,6 +135,11 @@ void frmMain::ProgramStartWritten(int axis)
     // Until the unit answers a status query written from now on, nothing it
     // says tells of this drive.
     ProgramUnreported[axis] = 1;
+    RunWritten(axis);
+}
+
+void frmMain::RunWritten(int axis)
+{
     m_statusAskedAtRun[size_t(axis)] = Link->StatusAsked();
     m_runSeenLit[size_t(axis)] = false;
 }

@@ -461,6 +461,9 @@ private:
     // The 2-axis RUN output of the axis seen lit since that run.
     std::array<bool, kAxes> m_runSeenLit{};
     void ProgramStartWritten(int axis);
+    // A start or resume of the axis's program drive written: only what the
+    // unit says from now on tells of this run.
+    void RunWritten(int axis);
     // A program or index drive this program started on the axis and has not
     // seen end: running, paused or stepped. The frame's Stop reaches it
     // whether or not its box is still ticked.
